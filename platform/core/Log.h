@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The engine's debug log: plain lines, warnings and errors, to stderr and to a log file.
+/// Plain lines carry the game's fixed texts exactly; warnings and errors get a prefix.
+class Log {
+public:
+    static void info(std::string_view line);
+    static void warning(std::string_view line);
+    static void error(std::string_view line);
+
+    /// Also writes every line to this file (appending); an empty path stops file logging.
+    /// Returns false (and logs why) when the file cannot be opened.
+    static bool openFile(const std::string& path);
+    /// Silences stderr (the file and the capture still receive every line).
+    static void setQuiet(bool quiet);
+
+    /// Keeps every line written from now on in memory, for tests and reports.
+    static void startCapture();
+    static void stopCapture();
+    /// Lines captured so far, each as written ("warning: ..." for warnings).
+    static std::vector<std::string> captured();
+    /// Whether a captured line equals `line` exactly.
+    static bool contains(std::string_view line);
+    /// How many captured lines equal `line` exactly.
+    static int count(std::string_view line);
+};
+
+}  // namespace engine
