@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <cstdint>
+#include <typeinfo>
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Transform;
+
+/// A piece of behaviour attached to one scene object. Every hook is optional; the engine calls them in
+/// the frame order: onStart (once, before the first update), onFixedStep, onTriggerBegin, onUpdate,
+/// onLateUpdate. onCreate runs once when the object is first active, onEnable/onDisable as the component
+/// or its object is switched on and off, onDestroy when it goes. An inactive object's components get nothing.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    /// A disabled component receives no per-frame hooks (its object stays as it is).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Starts a routine on this component: it runs at once up to its first wait, and stops when this
+    /// component's object is deactivated or destroyed.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+protected:
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onFixedStep() { hooks_ &= static_cast<std::uint8_t>(~kFixed); }
+    virtual void onUpdate() { hooks_ &= static_cast<std::uint8_t>(~kUpdate); }
+    virtual void onLateUpdate() { hooks_ &= static_cast<std::uint8_t>(~kLate); }
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerBegin(SceneObject& /*other*/) {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    // Per-frame hooks a component does not override clear their bit on the first call, so the
+    // frame loop skips them from then on.
+    static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;
+    SceneObject* object_ = nullptr;
+    Component* (*cloner_)(const Component&) = nullptr;
+    const std::type_info* type_ = nullptr;
+    std::uint8_t hooks_ = kFixed | kUpdate | kLate;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  ///< onEnable ran and onDisable has not yet
+};
+
+}  // namespace engine

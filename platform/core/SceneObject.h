@@ -1,0 +1,123 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Scene;
+
+/// An object of the scene: name, tag, layer, active flag, transform and components.
+class SceneObject : public Object {
+public:
+    SceneObject(Scene& scene, std::string name, bool isTemplate);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;  ///< 0..31, matched against camera culling masks
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    Ref<SceneObject> ref() { return Ref<SceneObject>(this); }
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Own flag and all ancestors' flags.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool isTemplate() const { return isTemplate_; }
+    bool compareTag(const std::string& t) const { return tag == t; }
+
+    /// Marks the object to survive scene reloads (a root object; its children come along).
+    void keepAcrossReloads();
+    bool keptAcrossReloads() const { return kept_; }
+
+    /// Adds a component; on an active object outside a scene load its `onCreate` and `onEnable` run at once.
+    template <class T, class... Args>
+    T& add(Args&&... args);
+    /// First component of type T (or derived from it) on this object, or nullptr.
+    template <class T>
+    T* get() const;
+    template <class T>
+    Ref<T> getRef() const {
+        return Ref<T>(get<T>());
+    }
+    /// First component of type T on this object or its descendants (depth first; inactive ones only if asked).
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const;
+    /// Every component of type T on this object and its descendants, depth first.
+    template <class T>
+    std::vector<T*> getAllInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    Component& attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&), const std::type_info& type);
+    void parentChanged();
+    void refreshActive(bool notify);
+
+    Scene* scene_;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isTemplate_;
+    bool kept_ = false;
+};
+
+}  // namespace engine
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& SceneObject::add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    Component* (*cloner)(const Component&) = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>)
+        cloner = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), cloner, typeid(T)));
+}
+
+template <class T>
+T* SceneObject::get() const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = get<T>()) return t;
+    for (Transform* child : transform_.children())
+        if (T* t = child->object().getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getAllInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : transform_.children()) {
+        auto more = child->object().getAllInChildren<T>(includeInactive);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace engine

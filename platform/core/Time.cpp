@@ -1,0 +1,68 @@
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Clock {
+    float delta = 0.0f;
+    float unscaledDelta = 0.0f;
+    float scale = 1.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double accumulator = 0.0;
+    std::uint64_t frame = 0;
+    bool inFixed = false;
+    int targetFps = 60;
+};
+
+Clock& clock() {
+    static Clock c;
+    return c;
+}
+
+}  // namespace
+
+float Time::deltaTime() {
+    const Clock& c = clock();
+    return c.inFixed ? kFixedStep : c.delta;
+}
+float Time::unscaledDeltaTime() { return clock().unscaledDelta; }
+float Time::timeScale() { return clock().scale; }
+void Time::setTimeScale(float scale) { clock().scale = std::max(0.0f, scale); }
+double Time::time() { return clock().time; }
+double Time::unscaledTime() { return clock().unscaledTime; }
+std::uint64_t Time::frameCount() { return clock().frame; }
+bool Time::inFixedStep() { return clock().inFixed; }
+int Time::targetFrameRate() { return clock().targetFps; }
+void Time::setTargetFrameRate(int fps) { clock().targetFps = fps; }
+
+void Time::reset() { clock() = Clock{}; }
+
+void Time::beginFrame(float unscaledSeconds) {
+    Clock& c = clock();
+    c.unscaledDelta = std::clamp(unscaledSeconds, 0.0f, kMaxFrame);
+    c.delta = c.unscaledDelta * c.scale;
+    c.time += c.delta;
+    c.unscaledTime += c.unscaledDelta;
+    c.accumulator += c.delta;
+    ++c.frame;
+}
+
+int Time::takeFixedSteps() {
+    Clock& c = clock();
+    // A tiny tolerance so that 50 frames of 0.02 s give exactly 50 steps despite rounding.
+    const double step = kFixedStep;
+    int steps = 0;
+    while (c.accumulator + 1e-7 >= step && steps < 16) {
+        c.accumulator -= step;
+        ++steps;
+    }
+    if (steps == 16) c.accumulator = 0.0;
+    return steps;
+}
+
+void Time::setInFixedStep(bool inStep) { clock().inFixed = inStep; }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+/// The frame clock: scaled and unscaled frame times, the fixed step, the time scale and the target frame rate.
+/// At time scale 0 no fixed step runs and scaled time stands still; unscaled time goes on.
+class Time {
+public:
+    /// Scaled duration of the current frame; the fixed step's length while a fixed step runs.
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime() { return kFixedStep; }
+    static float timeScale();
+    static void setTimeScale(float scale);
+    /// Scaled seconds since the clock was reset.
+    static double time();
+    static double unscaledTime();
+    static std::uint64_t frameCount();
+    static bool inFixedStep();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+
+    static constexpr float kFixedStep = 0.02f;
+    /// Longest frame the clock accepts, so that a stall does not run a burst of fixed steps.
+    static constexpr float kMaxFrame = 0.25f;
+
+    // Engine side: the frame loop drives the clock.
+    static void reset();
+    static void beginFrame(float unscaledSeconds);
+    /// Number of fixed steps this frame's scaled time calls for (consumes them from the accumulator).
+    static int takeFixedSteps();
+    static void setInFixedStep(bool inStep);
+};
+
+}  // namespace engine

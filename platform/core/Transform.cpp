@@ -1,0 +1,90 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+std::size_t Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // a transform cannot become its own descendant
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1.0f};
+        localScale = Vec3{parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+                          parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
+                          parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z};
+    }
+    owner_->parentChanged();
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                  glm::scale(glm::mat4(1.0f), localScale);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition;
+    return parent_->transformPoint(localPosition);
+}
+
+void Transform::setPosition(const Vec3& world) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::setRotation(const Quat& world) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+void Transform::rotate(const Vec3& axis, float degrees, bool local) {
+    const Quat q = angleAxisDegrees(degrees, axis);
+    if (local)
+        localRotation = glm::normalize(localRotation * q);
+    else
+        setRotation(glm::normalize(q * rotation()));
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    const Vec3 p = localPosition + localRotation * (localScale * local);
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    const Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    const Vec3 unrotated = glm::inverse(localRotation) * (inParent - localPosition);
+    return Vec3{localScale.x != 0.0f ? unrotated.x / localScale.x : 0.0f,
+                localScale.y != 0.0f ? unrotated.y / localScale.y : 0.0f,
+                localScale.z != 0.0f ? unrotated.z / localScale.z : 0.0f};
+}
+
+}  // namespace engine

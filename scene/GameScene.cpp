@@ -1,0 +1,3 @@
+#include "scene/GameScene.h"
+
+void buildGameScene(engine::Scene& scene) { (void)scene; }

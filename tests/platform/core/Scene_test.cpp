@@ -1,0 +1,319 @@
+#include "platform/core/Scene.h"
+
+#include "tests/support/SceneFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+/// Writes every hook it receives to the journal, prefixed with its label.
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    Ref<SceneObject> friendObject;
+
+protected:
+    void note(const std::string& what) {
+        if (journal) journal->push_back(label + "." + what);
+    }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFixedStep() override { note("fixed"); }
+    void onUpdate() override { note("update"); }
+    void onLateUpdate() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+    void onTriggerBegin(SceneObject& other) override { note("trigger:" + other.name); }
+};
+
+/// Counts its updates; nothing else.
+class Counter : public Component {
+public:
+    int updates = 0;
+    int fixedSteps = 0;
+
+protected:
+    void onUpdate() override { ++updates; }
+    void onFixedStep() override { ++fixedSteps; }
+};
+
+class SceneTest : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        journal = &log;
+    }
+    void TearDown() override {
+        journal = nullptr;
+        SceneFixture::TearDown();
+    }
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, HooksRunInFrameOrderAndStartPrecedesTheFirstUpdate) {
+    SceneObject& o = scene->create("a");
+    o.add<Recorder>();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.create", "r.enable"}));
+    log.clear();
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late", "r.fixed", "r.update",
+                                             "r.late"}));
+}
+
+TEST_F(SceneTest, BuildDefersHooksUntilFieldsAreSet) {
+    scene->beginBuild();
+    SceneObject& o = scene->create("a");
+    auto& r = o.add<Recorder>();
+    r.label = "built";
+    EXPECT_TRUE(log.empty());
+    scene->endBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"built.create", "built.enable"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsGetNothingUntilActivated) {
+    SceneObject& parent = scene->create("parent");
+    parent.setActive(false);
+    SceneObject& child = scene->create("child", &parent);
+    child.add<Recorder>();
+    frames(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.create", "r.enable"}));
+    parent.setActive(false);
+    EXPECT_EQ(log.back(), "r.disable");
+}
+
+TEST_F(SceneTest, TimeScaleZeroStopsFixedStepsAndScaledWaitsButNotUnscaledOnes) {
+    SceneObject& o = scene->create("a");
+    auto& counter = o.add<Counter>();
+    bool scaledDone = false, unscaledDone = false;
+    auto scaled = [&]() -> Routine {
+        co_await WaitSeconds{0.1f};
+        scaledDone = true;
+    };
+    auto unscaled = [&]() -> Routine {
+        co_await WaitUnscaledSeconds{0.1f};
+        unscaledDone = true;
+    };
+    counter.startRoutine(scaled());
+    counter.startRoutine(unscaled());
+    Time::setTimeScale(0.0f);
+    frames(20);
+    EXPECT_EQ(counter.fixedSteps, 0);
+    EXPECT_GT(counter.updates, 0);
+    EXPECT_FALSE(scaledDone);
+    EXPECT_TRUE(unscaledDone);
+    Time::setTimeScale(1.0f);
+    frames(6);
+    EXPECT_TRUE(scaledDone);
+    EXPECT_EQ(counter.fixedSteps, 6);
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+    auto& counter = scene->create("a").add<Counter>();
+    frames(1);  // onStart
+    counter.fixedSteps = 0;
+    frames(60, 1.0f / 60.0f);  // one second of frames at 60 fps
+    EXPECT_EQ(counter.fixedSteps, 50);
+    Time::setTimeScale(0.5f);
+    counter.fixedSteps = 0;
+    frames(100, 0.02f);
+    EXPECT_EQ(counter.fixedSteps, 50);
+}
+
+TEST_F(SceneTest, RoutineWaitsAndTheirTiming) {
+    auto& c = scene->create("a").add<Counter>();
+    std::vector<std::string> steps;
+    auto inner = [&]() -> Routine {
+        steps.push_back("inner");
+        co_await NextFrame{};
+        steps.push_back("inner-done@" + std::to_string(Time::frameCount()));
+    };
+    auto outer = [&]() -> Routine {
+        steps.push_back("first@" + std::to_string(Time::frameCount()));
+        co_await WaitSeconds{0.0f};
+        steps.push_back("zero@" + std::to_string(Time::frameCount()));
+        co_await c.startRoutine(inner());
+        steps.push_back("after-inner@" + std::to_string(Time::frameCount()));
+        co_await EndOfFrame{};
+        steps.push_back("eof@" + std::to_string(Time::frameCount()));
+        co_await WaitSeconds{0.1f};
+        steps.push_back("tenth@" + std::to_string(Time::frameCount()));
+    };
+    c.startRoutine(outer());
+    ASSERT_EQ(steps, (std::vector<std::string>{"first@0"}));  // the first step runs within the call
+    frames(10);
+    EXPECT_EQ(steps, (std::vector<std::string>{"first@0", "zero@1", "inner", "inner-done@2", "after-inner@2",
+                                               "eof@2", "tenth@7"}));
+}
+
+TEST_F(SceneTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisablingTheComponent) {
+    auto& a = scene->create("a").add<Counter>();
+    auto& b = scene->create("b").add<Counter>();
+    int ticksA = 0, ticksB = 0;
+    auto tick = [](int& n) -> Routine {
+        while (true) {
+            ++n;
+            co_await NextFrame{};
+        }
+    };
+    a.startRoutine(tick(ticksA));
+    b.startRoutine(tick(ticksB));
+    frames(3);
+    a.setEnabled(false);
+    frames(1);
+    EXPECT_EQ(ticksA, 5);
+    a.object().setActive(false);
+    scene->destroy(b.object());
+    frames(3);
+    EXPECT_EQ(ticksA, 5);
+    EXPECT_EQ(ticksB, 5);
+    a.object().setActive(true);
+    frames(2);
+    EXPECT_EQ(ticksA, 5);  // a stopped routine does not come back with its object
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameAndStaleRefsReadAbsent) {
+    SceneObject& o = scene->create("doomed");
+    o.add<Recorder>();
+    Ref<SceneObject> ref = o.ref();
+    Ref<Recorder> comp = o.getRef<Recorder>();
+    frames(1);
+    log.clear();
+    scene->destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    EXPECT_NE(ref.raw(), nullptr);  // memory stays until the end of the frame
+    EXPECT_THROW(ref->setActive(false), std::runtime_error);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.disable", "r.destroy"}));
+    EXPECT_EQ(ref.raw(), nullptr);
+    // A new object in the same slot is not reached through the old handle.
+    SceneObject& fresh = scene->create("fresh");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(fresh.ref());
+}
+
+TEST_F(SceneTest, CopyRemapsReferencesInsideTheHierarchyAndKeepsOutsideOnes) {
+    SceneObject& outside = scene->create("outside");
+    SceneObject& tmpl = scene->createTemplate("plane");
+    tmpl.tag = "Player";
+    tmpl.layer = 3;
+    SceneObject& ring = scene->createTemplate("ring", &tmpl);
+    ring.transform().localPosition = {0, 1, 0};
+    auto& toChild = tmpl.add<Recorder>();
+    toChild.label = "root";
+    toChild.friendObject = ring.ref();
+    auto& toOutside = ring.add<Recorder>();
+    toOutside.label = "ring";
+    toOutside.friendObject = outside.ref();
+    frames(1);
+    EXPECT_TRUE(log.empty()) << "templates get no hooks";
+
+    Ref<SceneObject> copy = scene->copy(tmpl.ref(), {5, 0, 2});
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->tag, "Player");
+    EXPECT_EQ(copy->layer, 3);
+    EXPECT_EQ(copy->transform().position(), Vec3(5, 0, 2));
+    ASSERT_EQ(copy->transform().childCount(), 1u);
+    SceneObject& ringCopy = copy->transform().child(0)->object();
+    EXPECT_EQ(ringCopy.transform().position(), Vec3(5, 1, 2));
+    EXPECT_EQ(copy->get<Recorder>()->friendObject.get(), &ringCopy);
+    EXPECT_EQ(ringCopy.get<Recorder>()->friendObject.get(), &outside);
+    EXPECT_EQ(log, (std::vector<std::string>{"root.create", "root.enable", "ring.create", "ring.enable"}));
+    EXPECT_FALSE(scene->copy(Ref<SceneObject>{}, {0, 0, 0}));
+    EXPECT_TRUE(Log::contains("warning: a missing template was asked to be copied; nothing was created"));
+}
+
+namespace {
+/// A single instance that survives reloads; a later duplicate destroys its own object at once.
+class Keeper : public Component {
+public:
+    static inline Ref<Keeper> instance;
+    int serial = 0;
+
+protected:
+    void onCreate() override {
+        if (instance) {
+            scene().destroy(object());
+            return;
+        }
+        instance = Ref<Keeper>(this);
+        object().keepAcrossReloads();
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, ReloadKeepsSurvivorsAndDestroysLateDuplicates) {
+    Keeper::instance = {};
+    int builds = 0;
+    scene = std::make_unique<Scene>([&](Scene& s) {
+        ++builds;
+        s.create("keeper").add<Keeper>().serial = builds;
+        s.create("plain");
+    });
+    scene->load();
+    Ref<Keeper> first = Keeper::instance;
+    Ref<SceneObject> plain = scene->find("plain");
+    frames(1);
+    scene->requestReload();
+    EXPECT_TRUE(plain) << "the reload happens after the frame";
+    frames(1);
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(plain);
+    EXPECT_TRUE(scene->find("plain"));
+    EXPECT_EQ(Keeper::instance, first);
+    EXPECT_EQ(Keeper::instance->serial, 1);
+    frames(1);
+    EXPECT_EQ(scene->findObjectsOfType<Keeper>().size(), 1u);
+    Keeper::instance = {};
+}
+
+TEST_F(SceneTest, TriggerContactsReachBothSidesEvenWhenOneDestroysItself) {
+    SceneObject& a = scene->create("a");
+    SceneObject& b = scene->create("b");
+    a.add<Recorder>().label = "a";
+    b.add<Recorder>().label = "b";
+    frames(1);
+    log.clear();
+    scene->destroy(a);  // a contact reported in the same step as a's own destruction
+    scene->dispatchTriggerBegin(b, a);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.trigger:a"}));
+}
+
+TEST_F(SceneTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void onUpdate() override { throw std::runtime_error("boom"); }
+    };
+    scene->create("bad").add<Thrower>();
+    auto& ok = scene->create("good").add<Counter>();
+    frames(3);
+    EXPECT_EQ(ok.updates, 3);
+    EXPECT_TRUE(Log::contains("error: a frame hook of a component on 'bad' failed: boom"));
+}
+
+TEST_F(SceneTest, FindByNameTypeAndTag) {
+    SceneObject& a = scene->create("alpha");
+    a.tag = "Missile";
+    a.add<Counter>();
+    SceneObject& hidden = scene->create("hidden");
+    hidden.add<Counter>();
+    hidden.setActive(false);
+    scene->createTemplate("alpha-template").add<Counter>();
+    EXPECT_EQ(scene->find("alpha").get(), &a);
+    EXPECT_FALSE(scene->find("hidden"));
+    EXPECT_FALSE(scene->find("alpha-template"));
+    EXPECT_EQ(scene->findObjectsOfType<Counter>().size(), 1u);
+    EXPECT_EQ(scene->findObjectsOfType<Counter>(true).size(), 2u);
+    EXPECT_EQ(scene->findWithTag("Missile").size(), 1u);
+    EXPECT_EQ(scene->all<Counter>().size(), 2u);
+}
