@@ -1,0 +1,73 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+/// Keeps track of what would be playing, without a sound device: loops play until stopped, other clips
+/// count as playing for the frame they start in.
+class SilentDevice : public AudioDevice {
+public:
+    int play(const std::string&, bool loop, float) override {
+        loops_.push_back(loop);
+        return static_cast<int>(loops_.size()) - 1;
+    }
+    void stop(int voice) override {
+        if (voice >= 0 && voice < static_cast<int>(loops_.size())) loops_[static_cast<std::size_t>(voice)] = false;
+    }
+    bool isPlaying(int voice) const override {
+        return voice >= 0 && voice < static_cast<int>(loops_.size()) && loops_[static_cast<std::size_t>(voice)];
+    }
+    void setVolume(int, float) override {}
+    void setMasterVolume(float) override {}
+
+private:
+    std::vector<bool> loops_;
+};
+
+struct AudioState {
+    float master = 1.0f;
+    std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
+};
+AudioState& audio() {
+    static AudioState s;
+    return s;
+}
+}  // namespace
+
+float AudioListener::volume() { return audio().master; }
+void AudioListener::setVolume(float volume) {
+    audio().master = std::clamp(volume, 0.0f, 1.0f);
+    audio().device->setMasterVolume(audio().master);
+}
+AudioDevice* AudioListener::device() { return audio().device.get(); }
+void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
+    audio().device = device ? std::move(device) : std::make_shared<SilentDevice>();
+    audio().device->setMasterVolume(audio().master);
+}
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (voice_ >= 0) AudioListener::device()->setVolume(voice_, volume_);
+}
+
+void AudioSource::play() {
+    if (voice_ >= 0) AudioListener::device()->stop(voice_);
+    voice_ = AudioListener::device()->play(clip, loop, volume_);
+}
+
+void AudioSource::stop() {
+    if (voice_ >= 0) AudioListener::device()->stop(voice_);
+    voice_ = -1;
+}
+
+bool AudioSource::isPlaying() const { return voice_ >= 0 && AudioListener::device()->isPlaying(voice_); }
+
+void AudioSource::onEnable() {
+    if (playOnEnable) play();
+}
+void AudioSource::onDisable() { stop(); }
+void AudioSource::onDestroy() { stop(); }
+
+}  // namespace engine
