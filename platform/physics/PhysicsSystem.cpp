@@ -1,0 +1,271 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+namespace {
+
+/// Smallest half extent or radius handed to Box2D, which rejects empty shapes.
+constexpr float kMinExtent = 0.005f;
+
+/// What a fixture was built from; a change rebuilds it.
+struct ShapeKey {
+    bool circle = false;
+    bool sensor = true;
+    float a = 0.0f, b = 0.0f;    // half extents, or the radius in `a`
+    float cx = 0.0f, cy = 0.0f;  // centre in the body's frame
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct FixtureEntry {
+    Handle collider;
+    b2Fixture* fixture = nullptr;
+    ShapeKey key;
+    std::uint32_t stamp = 0;
+};
+
+struct BodyEntry {
+    b2Body* body = nullptr;
+    Handle object;
+    std::uint32_t stamp = 0;
+    std::vector<FixtureEntry> fixtures;
+};
+
+std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
+    // Contacts are unordered: the same two objects give the same key either way round.
+    if (a > b) std::swap(a, b);
+    return a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C159E3779B9ull + (a << 6) + (a >> 2));
+}
+
+/// Heading of a transform in Box2D's frame: counter-clockwise in x–y, while a positive turn about world +Y
+/// is clockwise seen from above, hence the sign.
+float headingOf(const Transform& t) {
+    const Quat r = t.rotation();
+    Vec3 f = r * kForward;
+    if (std::fabs(f.x) + std::fabs(f.z) < 1e-6f) f = r * kUp;  // laid flat: its up axis points along the heading
+    return std::atan2(-f.x, f.z);
+}
+
+ShapeKey keyOf(const Collider& c, const Vec3& scale) {
+    ShapeKey k;
+    k.sensor = c.isTrigger;
+    k.cx = c.center.x * scale.x;
+    k.cy = c.center.z * scale.z;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        k.a = std::max(kMinExtent, std::fabs(box->size.x * scale.x) * 0.5f);
+        k.b = std::max(kMinExtent, std::fabs(box->size.z * scale.z) * 0.5f);
+    } else if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
+        k.circle = true;
+        k.a = std::max(kMinExtent, std::fabs(circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    }
+    return k;
+}
+
+}  // namespace
+
+struct PhysicsSystem::Impl : public b2ContactListener {
+    b2World world{b2Vec2{0.0f, 0.0f}};
+    std::unordered_map<std::uint64_t, BodyEntry> bodies;
+    std::vector<std::pair<Handle, Handle>> begun;
+    std::unordered_set<std::uint64_t> begunKeys;
+    std::vector<Component*> colliders;
+    std::uint32_t stamp = 0;
+    std::size_t lastContacts = 0;
+
+    Impl() {
+        // A body moved only by SetTransform would fall asleep and stop reporting contacts.
+        world.SetAllowSleeping(false);
+        world.SetContactListener(this);
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        // Only collected here: the game's rules may destroy objects, which must wait until after Step.
+        const auto a = static_cast<std::uint64_t>(contact->GetFixtureA()->GetBody()->GetUserData().pointer);
+        const auto b = static_cast<std::uint64_t>(contact->GetFixtureB()->GetBody()->GetUserData().pointer);
+        if (a == b || !begunKeys.insert(pairKey(a, b)).second) return;
+        begun.emplace_back(Handle{static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a)},
+                           Handle{static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
+    }
+
+    BodyEntry& bodyFor(SceneObject& o) {
+        BodyEntry& e = bodies[o.handle().key()];
+        if (!e.body) {
+            // Every body is dynamic: Box2D reports nothing between two kinematic bodies, and items moved by
+            // code (the plane, the pickups) must still meet each other. Code-moved ones are placed every step.
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.gravityScale = 0.0f;
+            def.fixedRotation = true;
+            def.allowSleep = false;
+            def.userData.pointer = static_cast<uintptr_t>(o.handle().key());
+            const Vec3 p = o.transform().position();
+            def.position.Set(p.x, p.z);
+            def.angle = headingOf(o.transform());
+            e.body = world.CreateBody(&def);
+            e.object = o.handle();
+        }
+        return e;
+    }
+
+    void syncFixture(BodyEntry& e, Collider& c) {
+        const ShapeKey key = keyOf(c, c.transform().lossyScale());
+        auto it = std::find_if(e.fixtures.begin(), e.fixtures.end(),
+                               [&](const FixtureEntry& f) { return f.collider == c.handle(); });
+        if (it == e.fixtures.end()) {
+            e.fixtures.push_back(FixtureEntry{c.handle(), nullptr, key, 0});
+            it = e.fixtures.end() - 1;
+        } else if (!(it->key == key)) {
+            e.body->DestroyFixture(it->fixture);
+            it->fixture = nullptr;
+            it->key = key;
+        }
+        it->stamp = stamp;
+        if (it->fixture) return;
+        b2FixtureDef def;
+        def.isSensor = key.sensor;
+        def.density = 0.0f;  // the mass comes from the Rigidbody, not the shape
+        b2PolygonShape box;
+        b2CircleShape circle;
+        if (key.circle) {
+            circle.m_radius = key.a;
+            circle.m_p.Set(key.cx, key.cy);
+            def.shape = &circle;
+        } else {
+            box.SetAsBox(key.a, key.b, b2Vec2{key.cx, key.cy}, 0.0f);
+            def.shape = &box;
+        }
+        it->fixture = e.body->CreateFixture(&def);
+    }
+
+    void destroyBody(BodyEntry& e) {
+        if (e.body) world.DestroyBody(e.body);
+        e.body = nullptr;
+        e.fixtures.clear();
+    }
+
+    /// Bodies for live colliders and rigid bodies; bodies of destroyed, inactive or disabled ones are dropped.
+    void sync(Scene& scene) {
+        ++stamp;
+        colliders.clear();
+        for (Component* c : scene.all<BoxCollider>()) colliders.push_back(c);
+        for (Component* c : scene.all<CircleCollider>()) colliders.push_back(c);
+        for (Component* c : colliders) {
+            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            BodyEntry& e = bodyFor(c->object());
+            e.stamp = stamp;
+            syncFixture(e, *static_cast<Collider*>(c));
+        }
+        for (Component* c : scene.all<Rigidbody>()) {
+            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            bodyFor(c->object()).stamp = stamp;
+        }
+        for (auto it = bodies.begin(); it != bodies.end();) {
+            BodyEntry& e = it->second;
+            if (e.stamp != stamp) {
+                destroyBody(e);
+                it = bodies.erase(it);
+                continue;
+            }
+            for (auto f = e.fixtures.begin(); f != e.fixtures.end();) {
+                if (f->stamp != stamp) {
+                    e.body->DestroyFixture(f->fixture);
+                    f = e.fixtures.erase(f);
+                } else {
+                    ++f;
+                }
+            }
+            place(e);
+            ++it;
+        }
+    }
+
+    static Rigidbody* movingBody(SceneObject& o) {
+        auto* rb = o.get<Rigidbody>();
+        return rb && rb->enabled() && !rb->isKinematic ? rb : nullptr;
+    }
+
+    void place(BodyEntry& e) {
+        auto& o = *static_cast<SceneObject*>(Registry::lookup(e.object));
+        const Transform& t = o.transform();
+        const Vec3 p = t.position();
+        const float angle = headingOf(t);
+        const b2Vec2 bp = e.body->GetPosition();
+        if (bp.x != p.x || bp.y != p.z || e.body->GetAngle() != angle) e.body->SetTransform(b2Vec2{p.x, p.z}, angle);
+        if (Rigidbody* rb = movingBody(o)) {
+            const float mass = rb->mass > 0.0f ? rb->mass : 1.0f;
+            if (e.body->GetMass() != mass) {
+                b2MassData md{mass, b2Vec2{0.0f, 0.0f}, 0.0f};
+                e.body->SetMassData(&md);
+            }
+            e.body->SetLinearDamping(std::max(0.0f, rb->drag));
+            e.body->SetLinearVelocity(b2Vec2{rb->velocity.x, rb->velocity.z});
+            e.body->ApplyForceToCenter(b2Vec2{rb->pendingForce.x, rb->pendingForce.z}, true);
+            rb->pendingForce = Vec3{0.0f};
+        } else {
+            e.body->SetLinearVelocity(b2Vec2{0.0f, 0.0f});
+            e.body->SetLinearDamping(0.0f);
+        }
+    }
+
+    void writeBack() {
+        for (auto& [key, e] : bodies) {
+            auto* o = static_cast<SceneObject*>(Registry::lookup(e.object));
+            if (!o || o->isDestroyed()) continue;
+            Rigidbody* rb = movingBody(*o);
+            if (!rb) continue;
+            Transform& t = o->transform();
+            const b2Vec2 bp = e.body->GetPosition();
+            const b2Vec2 v = e.body->GetLinearVelocity();
+            t.setPosition(Vec3{bp.x, t.position().y, bp.y});
+            rb->velocity = Vec3{v.x, 0.0f, v.y};
+        }
+    }
+
+    void dispatch(Scene& scene) {
+        std::vector<std::pair<Handle, Handle>> contacts;
+        contacts.swap(begun);
+        begunKeys.clear();
+        lastContacts = contacts.size();
+        for (const auto& [ha, hb] : contacts) {
+            // Objects destroyed during this frame still have their memory until its end.
+            auto* a = static_cast<SceneObject*>(Registry::lookup(ha));
+            auto* b = static_cast<SceneObject*>(Registry::lookup(hb));
+            if (a && b) scene.dispatchTriggerBegin(*a, *b);
+        }
+    }
+
+    void clear() {
+        for (auto& [key, e] : bodies) destroyBody(e);
+        bodies.clear();
+        begun.clear();
+        begunKeys.clear();
+    }
+};
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::physicsStep(Scene& scene, float dt) {
+    impl_->sync(scene);
+    impl_->world.Step(dt, 6, 2);
+    impl_->writeBack();
+    impl_->dispatch(scene);
+}
+
+void PhysicsSystem::beforeReload(Scene&) { impl_->clear(); }
+
+std::size_t PhysicsSystem::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsSystem::lastContactCount() const { return impl_->lastContacts; }
+
+}  // namespace engine
