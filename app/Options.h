@@ -1,1 +1,39 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The command line, parsed and checked before any frame runs.
+struct Options {
+    bool headless = false;
+    std::int64_t frames = -1;  ///< -1: until the window closes (headless: 600 frames)
+    std::uint32_t seed = 20261223u;
+    float fixedDt = 1.0f / 60.0f;  ///< frame time of headless runs
+    std::string dataDir;
+    std::string reportPath;
+    std::string inputScript;
+    struct Screenshot {
+        std::int64_t frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+    bool autopilot = false;
+    std::string ads = "normal";  ///< normal, slow or fail: how the desktop ad stand-in answers
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool demo = false;
+};
+
+/// Outcome of parsing: options to run with, or an exit code with the text to print.
+struct ParseResult {
+    std::optional<Options> options;
+    int exitCode = 0;
+    std::string message;  ///< printed to stdout for --help/--version, to stderr for errors
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+
+/// `$XDG_DATA_HOME/verdax-skies`, else `~/.local/share/verdax-skies`; empty when neither can be known.
+std::string defaultDataDir();

@@ -1,1 +1,20 @@
-int main() { return 0; }
+#include "app/Game.h"
+#include "app/Options.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    ParseResult parsed = parseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        return parsed.exitCode;
+    }
+    try {
+        Game game(std::move(*parsed.options));
+        return game.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "verdax-skies: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,3 +1,24 @@
 #include "scene/GameScene.h"
 
-void buildGameScene(engine::Scene& scene) { (void)scene; }
+#include "game/GameEventsCollection.h"
+#include "game/PlayerManager.h"
+#include "game/ScoreHandler.h"
+#include "game/Timer.h"
+#include "game/Util.h"
+#include "game/VerdaxGameManager.h"
+
+void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
+    engine::SceneObject& managers = scene.create("Managers");
+    parts.managers = managers.ref();
+    managers.add<ScoreHandler>();
+    auto& gm = managers.add<VerdaxGameManager>();
+    managers.add<PlayerManager>();
+    managers.add<GameEventsCollection>();
+    gm.timer = engine::Ref<Timer>(managers.add<Timer>());
+    managers.add<Util>();
+}
+
+void buildGameScene(engine::Scene& scene) {
+    GameSceneParts parts;
+    buildRunCore(scene, parts);
+}

@@ -1,0 +1,67 @@
+#include "app/Game.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/PrefsStore.h"
+#include "scene/GameScene.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace {
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+}  // namespace
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() {
+    scene_.reset();
+    engine::PrefsStore::close();
+}
+
+bool Game::openDataFolder() {
+    const std::filesystem::path dir(options_.dataDir);
+    engine::Log::openFile((dir / "verdax-skies.log").string());
+    std::string error;
+    if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &error)) {
+        engine::Log::error("the store could not be opened (" + error + "); records of this session will not be kept");
+    }
+    return true;
+}
+
+int Game::run() {
+    openDataFolder();
+    engine::Random::seed(options_.seed);
+    engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
+    scene_ = std::make_unique<engine::Scene>(buildGameScene);
+    backend_ = makeBackend(options_);
+    backend_->attach(*scene_);
+    scene_->load();
+
+    std::int64_t frames = 0;
+    const std::int64_t limit = options_.frames >= 0 ? options_.frames : (options_.headless ? 600 : -1);
+    while (limit < 0 || frames < limit) {
+        float seconds = 0.0f;
+        if (!backend_->beginFrame(seconds)) break;
+        const double start = threadCpuMs();
+        scene_->runFrame(seconds);
+        timings_.cpuMs.push_back(threadCpuMs() - start);
+        backend_->endFrame();
+        ++frames;
+    }
+
+    int code = 0;
+    if (!options_.reportPath.empty()) {
+        std::string error;
+        if (!writeReport(buildReport(*scene_, frames, timings_), options_.reportPath, error)) {
+            engine::Log::error(error);
+            code = 1;
+        }
+    }
+    engine::Log::info("Verdax Skies ended after " + std::to_string(frames) + " frames");
+    return code;
+}

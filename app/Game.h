@@ -1,0 +1,24 @@
+#pragma once
+#include "app/Backend.h"
+#include "app/Options.h"
+#include "app/Report.h"
+#include "platform/core/Scene.h"
+
+#include <memory>
+
+/// The program: opens the data folder, the log and the store, builds the scene and runs the frame loop.
+class Game {
+public:
+    explicit Game(Options options);
+    ~Game();
+    /// Runs until the frame count is reached or the window closes; the process exit code.
+    int run();
+    engine::Scene& scene() { return *scene_; }
+
+private:
+    bool openDataFolder();
+    Options options_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<Backend> backend_;
+    FrameTimings timings_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+/// Creates the player's plane from its template.
+class PlayerManager : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> planeToSpawn;  ///< template of the player's plane
+    static inline engine::Ref<PlayerManager> instance;
+
+    /// A copy of the template at the world origin, with the template's own rotation.
+    void SpawnNewPlane();
+
+protected:
+    void onCreate() override;
+};

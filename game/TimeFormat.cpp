@@ -1,0 +1,76 @@
+#include "game/TimeFormat.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fmt/format.h>
+#include <limits>
+
+namespace timeformat {
+namespace {
+
+// Float to whole number without undefined behaviour for NaN or values beyond the range.
+std::int64_t whole(float v) {
+    if (std::isnan(v)) return 0;
+    constexpr float kLimit = 9.0e18f;
+    if (v >= kLimit) return static_cast<std::int64_t>(kLimit);
+    if (v <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+    return static_cast<std::int64_t>(v);
+}
+
+std::int32_t whole32(float v) {
+    const std::int64_t w = whole(v);
+    if (w > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (w < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(w);
+}
+
+// A whole number with at least `digits` digits, the sign in front of the zeros.
+std::string padded(std::int64_t v, int digits) {
+    const std::string body = fmt::format("{:0{}}", v < 0 ? -v : v, digits);
+    return v < 0 ? "-" + body : body;
+}
+
+struct Parts {
+    std::int64_t minutes, seconds, hundredths, tenths, thousandths;
+};
+
+Parts split(float t) {
+    return Parts{whole(std::floor(t / 60.0f)), whole(std::fmod(std::floor(t), 60.0f)),
+                 whole(std::floor(std::fmod(t * 100.0f, 100.0f))), whole(std::floor(std::fmod(t * 10.0f, 10.0f))),
+                 whole(std::floor(std::fmod(t * 1000.0f, 1000.0f)))};
+}
+
+}  // namespace
+
+std::string byPattern(float t, const std::string& format, bool allowCustom) {
+    const Parts p = split(t);
+    const auto join = [](std::int64_t a, int da, std::int64_t b, int db) {
+        return padded(a, da) + ":" + padded(b, db);
+    };
+    if (format == "0:00.00" || format == "#0:00.00") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.hundredths, 2);
+    if (format == "0:00.0" || format == "#0:00.0") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.tenths, 1);
+    if (format == "0:00.000" || format == "#0:00.000") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.thousandths, 3);
+    if (format == "#0:00") return join(p.minutes, 1, p.seconds, 2);
+    if (format == "#00:00") return join(p.minutes, 2, p.seconds, 2);
+    if (format == "00.00") return join(p.seconds, 2, p.hundredths, 2);
+    if (format == "00.0" || format == "#0.0") return join(p.seconds, format == "00.0" ? 2 : 1, p.tenths, 1);
+    if (format == "00.000" || format == "#00.000") return join(p.seconds, 2, p.thousandths, 3);
+    if (format == "custom" && allowCustom) {
+        const std::int64_t whole_t = whole(t);
+        const std::int64_t hours = whole_t / 3600;
+        const std::int64_t minutes = whole(std::fmod(t, 3600.0f)) / 60;
+        const std::int64_t secs = whole_t % 60;
+        return padded(hours, 2) + ":" + padded(minutes, 2) + ":" + padded(secs, 2);
+    }
+    return "error";
+}
+
+std::string duration(float seconds) {
+    const std::int32_t n = whole32(seconds);
+    const std::int64_t minutes = whole(std::fmod(seconds, 3600.0f)) / 60;
+    const float secs = static_cast<float>(n % 60);
+    if (n / 3600 == 0) return fmt::format("{}:{}", minutes, secs);
+    return fmt::format("{}:{}:{}", n / 3600, minutes, secs);
+}
+
+}  // namespace timeformat

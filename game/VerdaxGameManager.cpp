@@ -1,0 +1,42 @@
+#include "game/VerdaxGameManager.h"
+
+#include "game/PlayerManager.h"
+#include "game/ScoreHandler.h"
+#include "game/Timer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+void VerdaxGameManager::onCreate() {
+    instance = engine::Ref<VerdaxGameManager>(this);
+    engine::Time::setTargetFrameRate(60);
+}
+
+void VerdaxGameManager::StartGame() {
+    ResetGame(true, true);
+    if (auto score = ScoreHandler::instance) score->incrementNumberOfGames();  // once per press of play
+    gameState = GameState::game;
+    if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
+    if (auto img = wheelImg.get()) img->setEnabled(true);
+    ResetGame(true, true);
+    runEndReported_ = false;
+}
+
+void VerdaxGameManager::ResetGame(bool resetScore, bool resetOneMoreChance) {
+    if (resetOneMoreChance) oneMoreChanceUsed = false;
+    if (resetScore) {
+        if (auto score = ScoreHandler::instance) score->reset();
+        if (auto t = timer.get()) t->ResetTimer();
+    }
+}
+
+void VerdaxGameManager::GameOver(float delay) { startRoutine(gameOverRoutine(delay)); }
+
+engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
+    gameState = GameState::gameover;
+    if (auto wheel = gameWheelControl.get()) wheel->setActive(false);
+    co_await engine::WaitSeconds{delay};
+    const bool firstEndOfRun = !runEndReported_;
+    runEndReported_ = true;
+    if (firstEndOfRun && !onInterstitialClosed_)
+        onInterstitialClosed_ = std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
+}

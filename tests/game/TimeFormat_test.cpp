@@ -1,0 +1,52 @@
+#include "game/Timer.h"
+#include "game/Util.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+struct PatternCase {
+    float t;
+    const char* format;
+    const char* expected;
+};
+
+TEST(TimeFormat, PatternsFloorEveryPartAndUnknownPatternsSayError) {
+    const PatternCase cases[] = {
+        {65.5f, "0:00.00", "1:05.50"},  {65.5f, "0:00.0", "1:05.5"},     {65.5f, "0:00.000", "1:05.500"},
+        {65.5f, "#0:00", "1:05"},       {65.5f, "#00:00", "01:05"},      {65.5f, "00.00", "05:50"},
+        {65.5f, "#0:00.00", "1:05.50"}, {5.25f, "#0.0", "5:2"},          {5.25f, "00.0", "05:2"},
+        {5.25f, "00.000", "05:250"},    {5.25f, "#00.000", "05:250"},    {59.999f, "0:00.00", "0:59.99"},
+        {3600.0f, "#0:00", "60:00"},    {0.0f, "#0:00", "0:00"},         {65.5f, "", "error"},
+        {65.5f, "0:00", "error"},       {65.5f, "0:00.00 ", "error"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Timer::FloatToTime(c.t, c.format), c.expected) << c.t << " " << c.format;
+        EXPECT_EQ(Util::FloatToTime(c.t, c.format), c.expected) << c.t << " " << c.format;
+    }
+}
+
+TEST(TimeFormat, CustomIsHoursMinutesSecondsAndOnlyUtilKnowsIt) {
+    EXPECT_EQ(Util::FloatToTime(65.5f, "custom"), "00:01:05");
+    EXPECT_EQ(Util::FloatToTime(3725.0f, "custom"), "01:02:05");
+    EXPECT_EQ(Timer::FloatToTime(65.5f, "custom"), "error");
+}
+
+TEST(TimeFormat, DurationsInPlainNumbers) {
+    EXPECT_EQ(Util::getDurationString(125.7f), "2:5");
+    EXPECT_EQ(Util::getDurationString(3725.0f), "1:2:5");
+    EXPECT_EQ(Util::getDurationString(59.9f), "0:59");
+    EXPECT_EQ(Util::getDurationString(3599.0f), "59:59");
+    EXPECT_EQ(Util::getDurationString(3600.0f), "1:0:0");
+}
+
+TEST(TimeFormat, NonFiniteAndHugeValuesGiveTextNotACrash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float t : {nan, inf, -inf, 1e30f}) {
+        EXPECT_FALSE(Util::getDurationString(t).empty());
+        EXPECT_FALSE(Util::FloatToTime(t, "custom").empty());
+        EXPECT_FALSE(Timer::FloatToTime(t, "0:00.00").empty());
+    }
+}
