@@ -84,31 +84,34 @@ Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, co
         return {};
     }
     // Depth-first list of the hierarchy, and a handle reserved for every object and component in it, in
-    // the order in which the copies are constructed, so that references inside it can be remapped.
-    std::vector<SceneObject*> sources;
-    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
-        sources.push_back(&s);
-        for (Transform* child : s.transform().children()) collect(child->object());
-    };
-    collect(*source);
-    std::vector<Handle> reserved;
-    std::unordered_map<std::uint64_t, Handle> remap;
-    for (SceneObject* s : sources) {
-        reserved.push_back(Registry::reserve());
-        remap[s->handle().key()] = reserved.back();
+    // the order in which the copies are constructed, so that references inside it can be remapped. The
+    // scratch lists are kept between copies: a cloud field makes tens of thousands of them.
+    CopyScratch& k = copyScratch_;
+    k.sources.clear();
+    k.reserved.clear();
+    k.remap.clear();
+    k.copies.clear();
+    collectSubtree(*source, k.sources);
+    for (SceneObject* s : k.sources) {
+        k.reserved.push_back(Registry::reserve());
+        k.remap[s->handle().key()] = k.reserved.back();
         for (const auto& c : s->components()) {
-            reserved.push_back(Registry::reserve());
-            remap[c->handle().key()] = reserved.back();
+            k.reserved.push_back(Registry::reserve());
+            k.remap[c->handle().key()] = k.reserved.back();
         }
     }
 
     beginBuild();
-    std::unordered_map<const SceneObject*, SceneObject*> copies;
-    Registry::reservedQueue = &reserved;
+    Registry::reservedQueue = &k.reserved;
     Registry::reservedNext = 0;
-    Registry::copyRemap = &remap;
-    for (SceneObject* s : sources) {
-        SceneObject* copyParent = s == source ? parent : copies.at(&s->transform().parent()->object());
+    Registry::copyRemap = &k.remap;
+    for (SceneObject* s : k.sources) {
+        SceneObject* copyParent = parent;
+        if (s != source) {
+            const SceneObject* sourceParent = &s->transform().parent()->object();
+            const auto at = std::find(k.sources.begin(), k.sources.end(), sourceParent) - k.sources.begin();
+            copyParent = k.copies[static_cast<std::size_t>(at)];
+        }
         SceneObject& c = makeObject(s->name, copyParent, false);
         c.tag = s->tag;
         c.layer = s->layer;
@@ -117,7 +120,7 @@ Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, co
         c.transform_.localPosition = s->transform_.localPosition;
         c.transform_.localRotation = s->transform_.localRotation;
         c.transform_.localScale = s->transform_.localScale;
-        copies[s] = &c;
+        k.copies.push_back(&c);
         for (const auto& comp : s->components()) {
             if (!comp->cloner_) {
                 Registry::reservedNext++;  // keep the reserved order in step
@@ -131,10 +134,10 @@ Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, co
     Registry::copyRemap = nullptr;
     Registry::reservedQueue = nullptr;
     Registry::reservedNext = 0;
-    for (std::size_t i = 0; i < reserved.size(); ++i)
-        if (!Registry::lookup(reserved[i])) Registry::release(reserved[i]);  // left-out components
+    for (Handle h : k.reserved)
+        if (!Registry::lookup(h)) Registry::release(h);  // left-out components
 
-    SceneObject& root = *copies.at(source);
+    SceneObject& root = *k.copies.front();
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
     endBuild();
@@ -143,15 +146,16 @@ Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, co
 
 void Scene::destroy(SceneObject& object) {
     if (object.isDestroyed()) return;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-        o.markDestroyed();
-        for (const auto& c : o.components()) {
-            if (!c->isDestroyed()) stopRoutinesOf(*c);
+    std::vector<SceneObject*> subtree;
+    collectSubtree(object, subtree);
+    const bool anyRoutines = !routines_.empty();
+    for (SceneObject* o : subtree) {
+        o->markDestroyed();
+        for (const auto& c : o->components()) {
+            if (anyRoutines && !c->isDestroyed()) stopRoutinesOf(*c);
             c->markDestroyed();
         }
-        for (Transform* child : o.transform().children()) mark(child->object());
-    };
-    mark(object);
+    }
     pendingDestroy_.push_back(object.handle());
     anyDestroyed_ = true;
 }
@@ -199,15 +203,28 @@ void Scene::removeFrameService(int id) {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
-    byType_[std::type_index(*c.type_)].push_back(&c);
+    for (auto& list : hookLists_) list.push_back(&c);
+    // Builds add long runs of one type (a cloud field): look the list up only when the type changes.
+    if (lastType_ != c.type_) {
+        lastType_ = c.type_;
+        lastTypeList_ = &byType_[std::type_index(*c.type_)];
+    }
+    lastTypeList_->push_back(&c);
     if (building_ == 0 && c.object().activeInHierarchy()) wake(c);
 }
 
-void Scene::guarded(Component* c, const char* hook, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::error(fmt::format("{} of a component on '{}' failed: {}", hook, c->object().name, e.what()));
+void Scene::logHookError(Component* c, const char* hook, const std::exception& e) {
+    Log::error(fmt::format("{} of a component on '{}' failed: {}", hook, c->object().name, e.what()));
+}
+
+void Scene::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& children = o->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->object());
     }
 }
 
@@ -254,18 +271,25 @@ void Scene::runStarts() {
 
 template <class F>
 void Scene::dispatch(std::uint8_t hookBit, F&& call) {
-    const std::size_t count = components_.size();
+    std::vector<Component*>& list = hookLists_[hookBit == Component::kFixed ? 0 : hookBit == Component::kUpdate ? 1 : 2];
+    const std::size_t count = list.size();
+    bool shrink = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!(c->hooks_ & hookBit) || !c->started_ || !c->enabled_ || c->isDestroyed() ||
-            !c->object_->activeInHierarchy())
+        Component* c = list[i];
+        if (!(c->hooks_ & hookBit) || c->isDestroyed()) {
+            shrink = true;
             continue;
+        }
+        if (!c->started_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
         try {
             call(*c);
         } catch (const std::exception& e) {
             Log::error(fmt::format("a frame hook of a component on '{}' failed: {}", c->object_->name, e.what()));
         }
+        shrink |= !(c->hooks_ & hookBit);
     }
+    // Components that do not override the hook (or are gone) leave the list for good.
+    if (shrink) std::erase_if(list, [hookBit](Component* c) { return !(c->hooks_ & hookBit) || c->isDestroyed(); });
 }
 
 void Scene::dispatchTriggerBegin(SceneObject& a, SceneObject& b) {
@@ -462,11 +486,7 @@ void Scene::removeDestroyed() {
             auto* root = static_cast<SceneObject*>(Registry::lookup(h));
             if (!root) continue;
             std::vector<SceneObject*> subtree;
-            std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
-                subtree.push_back(&o);
-                for (Transform* child : o.transform().children()) collect(child->object());
-            };
-            collect(*root);
+            collectSubtree(*root, subtree);
             for (SceneObject* o : subtree)
                 for (const auto& c : o->components()) {
                     if (c->enableCalled_) {
@@ -474,7 +494,7 @@ void Scene::removeDestroyed() {
                         guarded(c.get(), "onDisable", [&c] { c->onDisable(); });
                     }
                     if (c->created_) guarded(c.get(), "onDestroy", [&c] { c->onDestroy(); });
-                    stopRoutinesOf(*c);
+                    if (!routines_.empty()) stopRoutinesOf(*c);
                 }
             if (Transform* parent = root->transform().parent()) {
                 auto& siblings = parent->children_;
@@ -493,6 +513,7 @@ void Scene::removeDestroyed() {
             ++i;
     }
     std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+    for (auto& list : hookLists_) std::erase_if(list, [](Component* c) { return c->isDestroyed(); });
     for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return c->isDestroyed(); });
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); });
 }

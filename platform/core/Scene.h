@@ -130,11 +130,17 @@ private:
     void finishRoutine(std::size_t index);
     void removeDestroyed();
     void reload();
-    void guarded(Component* c, const char* hook, const std::function<void()>& call);
+    template <class F>
+    void guarded(Component* c, const char* hook, F&& call);
+    static void logHookError(Component* c, const char* hook, const std::exception& e);
+    /// Depth-first list of an object and its descendants.
+    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
 
     Builder builder_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    /// Components that may still want each per-frame hook (fixed step, update, late update).
+    std::vector<Component*> hookLists_[3];
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> startQueue_;
     std::vector<Handle> builtObjects_;
@@ -149,7 +155,25 @@ private:
     bool reloadRequested_ = false;
     bool anyDestroyed_ = false;
     Phase phase_ = Phase::idle;
+    struct CopyScratch {
+        std::vector<SceneObject*> sources;
+        std::vector<Handle> reserved;
+        std::unordered_map<std::uint64_t, Handle> remap;
+        std::vector<SceneObject*> copies;
+    };
+    CopyScratch copyScratch_;
+    const std::type_info* lastType_ = nullptr;
+    std::vector<Component*>* lastTypeList_ = nullptr;
 };
+
+template <class F>
+void Scene::guarded(Component* c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        logHookError(c, hook, e);
+    }
+}
 
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
