@@ -1,0 +1,113 @@
+#include "platform/audio/MixerDevice.h"
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Assets.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
+    bool opened = false;
+    if (!dummyDriver) {
+        opened = openMixer();
+        if (!opened) {
+            Log::info(std::string("No sound device (") + SDL_GetError() + "); audio runs on the dummy driver");
+        }
+    }
+    if (!opened) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        opened = openMixer();
+        if (opened && dummyDriver) Log::info("Audio runs on the dummy driver (headless)");
+    }
+    if (!opened) {
+        Log::warning(std::string("audio is off: the mixer could not be opened (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Mix_AllocateChannels(kChannels);
+    return std::shared_ptr<MixerDevice>(new MixerDevice(driver ? driver : "unknown"));
+}
+
+MixerDevice::MixerDevice(std::string driver)
+    : driver_(std::move(driver)), voiceOnChannel_(kChannels, 0), volumeOnChannel_(kChannels, 1.0f) {}
+
+MixerDevice::~MixerDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerDevice::chunk(const std::string& clip) {
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    const std::string path = Assets::sound(clip);
+    if (path.empty()) {
+        Log::warning("sound not found: " + (clip.empty() ? std::string("(no clip)") : clip));
+    } else if (!(c = Mix_LoadWAV(path.c_str()))) {
+        Log::warning("sound could not be loaded: " + clip + " (" + Mix_GetError() + ")");
+    }
+    chunks_.emplace(clip, c);
+    return c;
+}
+
+int MixerDevice::channelOf(int voice) const {
+    if (voice <= 0) return -1;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (voiceOnChannel_[static_cast<std::size_t>(ch)] == voice) return ch;
+    return -1;
+}
+
+int MixerDevice::play(const std::string& clip, bool loop, float volume) {
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return -1;
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return -1;  // every channel busy: the sound is dropped
+    const int voice = nextVoice_++;
+    voiceOnChannel_[static_cast<std::size_t>(ch)] = voice;
+    volumeOnChannel_[static_cast<std::size_t>(ch)] = volume;
+    Mix_Volume(ch, mixerVolume(volume));
+    return voice;
+}
+
+void MixerDevice::stop(int voice) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    voiceOnChannel_[static_cast<std::size_t>(ch)] = 0;
+}
+
+bool MixerDevice::isPlaying(int voice) const {
+    const int ch = channelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerDevice::setVolume(int voice, float volume) {
+    const int ch = channelOf(voice);
+    if (ch < 0) return;
+    volumeOnChannel_[static_cast<std::size_t>(ch)] = volume;
+    Mix_Volume(ch, mixerVolume(volume));
+}
+
+void MixerDevice::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "platform/input/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::pair<const char*, Key>, 13> kKeys{{{"left", Key::left},
+                                                             {"right", Key::right},
+                                                             {"up", Key::up},
+                                                             {"down", Key::down},
+                                                             {"a", Key::a},
+                                                             {"d", Key::d},
+                                                             {"w", Key::w},
+                                                             {"s", Key::s},
+                                                             {"escape", Key::escape},
+                                                             {"p", Key::p},
+                                                             {"m", Key::m},
+                                                             {"enter", Key::enter},
+                                                             {"space", Key::space}}};
+
+constexpr std::array<std::pair<const char*, InputScript::Event::Type>, 6> kTypes{
+    {{"press", InputScript::Event::Type::press},
+     {"move", InputScript::Event::Type::move},
+     {"release", InputScript::Event::Type::release},
+     {"keydown", InputScript::Event::Type::keydown},
+     {"keyup", InputScript::Event::Type::keyup},
+     {"wheel", InputScript::Event::Type::wheel}}};
+
+std::string keyList() {
+    std::string s;
+    for (const auto& [name, key] : kKeys) s += (s.empty() ? "" : ", ") + std::string(name);
+    return s;
+}
+
+class Checker {
+public:
+    Checker(const std::string& name, std::size_t index) : prefix_(name + ": event " + std::to_string(index) + ": ") {}
+    [[noreturn]] void fail(const std::string& problem) const { throw InputScript::Error(prefix_ + problem); }
+
+    double number(const Json& e, const char* field) const {
+        if (!e.contains(field)) fail(std::string("missing field \"") + field + "\"");
+        const Json& v = e.at(field);
+        if (!v.is_number()) fail(std::string("\"") + field + "\" must be a number, not " + v.dump());
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) fail(std::string("\"") + field + "\" must be a finite number");
+        return d;
+    }
+
+private:
+    std::string prefix_;
+};
+
+}  // namespace
+
+std::optional<Key> InputScript::keyNamed(const std::string& name) {
+    for (const auto& [n, key] : kKeys)
+        if (name == n) return key;
+    return std::nullopt;
+}
+
+InputScript InputScript::load(const std::string& path, const Vec2& area) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(path + ": cannot read the input script (missing or unreadable)");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw Error(path + ": cannot read the input script");
+    return parse(text.str(), path, area);
+}
+
+InputScript InputScript::parse(const std::string& text, const std::string& name, const Vec2& area) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        throw Error(name + ": not valid JSON: " + what);
+    }
+    if (!root.is_array()) throw Error(name + ": an input script is a JSON list of events, not " + std::string(root.type_name()));
+
+    InputScript script;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const Json& e = root[i];
+        const Checker check(name, i);
+        if (!e.is_object()) check.fail("an event is a JSON object, not " + e.dump());
+        Event ev;
+        if (!e.contains("type")) check.fail("missing field \"type\"");
+        if (!e["type"].is_string()) check.fail("\"type\" must be a text, not " + e["type"].dump());
+        const std::string type = e["type"].get<std::string>();
+        auto t = std::find_if(kTypes.begin(), kTypes.end(), [&](const auto& p) { return type == p.first; });
+        if (t == kTypes.end())
+            check.fail("unknown type \"" + type + "\" (expected press, move, release, keydown, keyup or wheel)");
+        ev.type = t->second;
+
+        const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
+        if (hasFrame == hasTime) check.fail(hasFrame ? "give \"frame\" or \"time\", not both" : "missing field \"frame\" (or \"time\")");
+        if (hasFrame) {
+            const Json& f = e["frame"];
+            if (!f.is_number_integer()) check.fail("\"frame\" must be a whole number, not " + f.dump());
+            if (f.is_number_unsigned())
+                ev.frame = f.get<std::uint64_t>();
+            else if (f.get<std::int64_t>() < 0)
+                check.fail("\"frame\" must not be negative (" + f.dump() + ")");
+            else
+                ev.frame = static_cast<std::uint64_t>(f.get<std::int64_t>());
+        } else {
+            const double s = check.number(e, "time");
+            if (s < 0.0) check.fail("\"time\" must not be negative (" + e["time"].dump() + ")");
+            ev.time = s;
+        }
+
+        std::vector<std::string> allowed{"type", "frame", "time"};
+        switch (ev.type) {
+            case Event::Type::press:
+            case Event::Type::move:
+            case Event::Type::release: {
+                const double x = check.number(e, "x"), y = check.number(e, "y");
+                if (x < 0.0 || x > area.x || y < 0.0 || y > area.y) {
+                    std::ostringstream m;
+                    m << "point (" << x << ", " << y << ") is outside the game area (0..." << area.x << ", 0..."
+                      << area.y << ")";
+                    check.fail(m.str());
+                }
+                ev.position = Vec2{static_cast<float>(x), static_cast<float>(y)};
+                allowed.insert(allowed.end(), {"x", "y"});
+                break;
+            }
+            case Event::Type::keydown:
+            case Event::Type::keyup: {
+                if (!e.contains("key")) check.fail("missing field \"key\"");
+                if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + e["key"].dump());
+                const auto key = keyNamed(e["key"].get<std::string>());
+                if (!key) check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + keyList() + ")");
+                ev.key = *key;
+                allowed.push_back("key");
+                break;
+            }
+            case Event::Type::wheel:
+                ev.steps = static_cast<float>(check.number(e, "steps"));
+                allowed.push_back("steps");
+                break;
+        }
+        for (const auto& [field, value] : e.items())
+            if (std::find(allowed.begin(), allowed.end(), field) == allowed.end())
+                check.fail("unknown field \"" + field + "\" for a " + type + " event");
+        script.events_.push_back(ev);
+    }
+
+    script.fed_.assign(script.events_.size(), false);
+    return script;
+}
+
+int InputScript::feed(std::uint64_t frame, double seconds) {
+    int fed = 0;
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        if (fed_[i]) continue;
+        const Event& e = events_[i];
+        // A small tolerance, so that "time": 0.5 falls on the frame that starts at 0.5 s despite rounding.
+        const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-6;
+        if (!due) continue;
+        fed_[i] = true;
+        ++next_;
+        ++fed;
+        switch (e.type) {
+            case Event::Type::press: Input::pointerDown(e.position); break;
+            case Event::Type::move: Input::pointerMove(e.position); break;
+            case Event::Type::release: Input::pointerUp(e.position); break;
+            case Event::Type::keydown: Input::keyDown(e.key); break;
+            case Event::Type::keyup: Input::keyUp(e.key); break;
+            case Event::Type::wheel: Input::wheel(e.steps); break;
+        }
+    }
+    return fed;
+}
+
+}  // namespace engine

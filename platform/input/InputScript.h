@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A recorded session of input: a JSON list of events, each due at a frame (0 is the first frame) or at a
+/// time (unscaled seconds since the start), e.g.
+///   [{"frame": 10, "type": "press", "x": 270, "y": 200},
+///    {"frame": 40, "type": "release", "x": 300, "y": 200},
+///    {"time": 1.5, "type": "keydown", "key": "escape"}]
+/// Pointer events ("press", "move", "release") take "x" and "y" in pixels of the game area, origin
+/// bottom-left; key events ("keydown", "keyup") a "key"; "wheel" takes "steps".
+class InputScript {
+public:
+    /// A script that cannot be used; the message names the file and the problem on one line.
+    class Error : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    struct Event {
+        enum class Type { press, move, release, keydown, keyup, wheel };
+        Type type = Type::press;
+        std::optional<std::uint64_t> frame;
+        std::optional<double> time;
+        Vec2 position{0.0f};
+        Key key = Key::count;
+        float steps = 0.0f;
+    };
+
+    /// Reads and checks a script file against a game area of `area` pixels; throws Error.
+    static InputScript load(const std::string& path, const Vec2& area);
+    /// Checks a script given as text; `name` stands for the file in messages.
+    static InputScript parse(const std::string& text, const std::string& name, const Vec2& area);
+
+    /// Feeds Input with every event due at frame `frame` that starts at `seconds` of unscaled time.
+    /// Returns how many were fed.
+    int feed(std::uint64_t frame, double seconds);
+    bool finished() const { return next_ >= events_.size(); }
+    const std::vector<Event>& events() const { return events_; }
+
+    /// The key of a script name ("left", "escape", ...), or nothing.
+    static std::optional<Key> keyNamed(const std::string& name);
+
+private:
+    std::vector<Event> events_;
+    std::vector<bool> fed_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/CanvasPainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+/// One camera's view, prepared once per frame so that each sprite costs a handful of multiplies.
+struct Renderer::View {
+    Vec3 position;
+    glm::mat3 toView;  ///< world direction to camera space (x right, y up, z forward)
+    bool orthographic;
+    float halfWidth, halfHeight;  ///< orthographic half extents
+    float tanX, tanY;             ///< perspective half-angle tangents
+    float secX, secY;             ///< 1/cos of the half angles, to widen the side planes by a radius
+    float nearClip, farClip;
+    std::uint32_t cullingMask;
+    Rect pixels;  ///< the viewport in game pixels, origin bottom-left
+    float originX, originY;  ///< renderer pixels of the game area's bottom-left corner
+
+    bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
+
+    /// Whether a sphere around `center` may reach into the view.
+    bool mayShow(const Vec3& center, float radius) const {
+        const Vec3 v = toView * (center - position);
+        if (v.z < nearClip - radius || v.z > farClip + radius) return false;
+        if (orthographic) return std::fabs(v.x) <= halfWidth + radius && std::fabs(v.y) <= halfHeight + radius;
+        return std::fabs(v.x) <= v.z * tanX + radius * secX && std::fabs(v.y) <= v.z * tanY + radius * secY;
+    }
+
+    /// Renderer pixels of a world point, false when it lies behind the near plane.
+    bool project(const Vec3& world, Vec2& out) const {
+        const Vec3 v = toView * (world - position);
+        float hw = halfWidth, hh = halfHeight;
+        if (!orthographic) {
+            if (v.z < nearClip) return false;
+            hh = v.z * tanY;
+            hw = v.z * tanX;
+        }
+        const float sx = pixels.x + (v.x / hw * 0.5f + 0.5f) * pixels.width;
+        const float sy = pixels.y + (v.y / hh * 0.5f + 0.5f) * pixels.height;
+        out = Vec2{originX + sx, originY - sy};
+        return true;
+    }
+
+    /// Whether a projected quad's box overlaps the viewport (renderer pixels).
+    bool overlaps(const Vec2 p[4]) const {
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, p[i].x);
+            maxX = std::max(maxX, p[i].x);
+            minY = std::min(minY, p[i].y);
+            maxY = std::max(maxY, p[i].y);
+        }
+        const float left = originX + pixels.x, right = left + pixels.width;
+        const float bottom = originY - pixels.y, top = bottom - pixels.height;
+        return maxX >= left && minX <= right && maxY >= top && minY <= bottom;
+    }
+};
+
+namespace {
+
+glm::mat4 localMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+           glm::scale(glm::mat4(1.0f), t.localScale);
+}
+
+float longestEdge(const Vec2 p[4]) {
+    return std::max(glm::length(p[1] - p[0]), glm::length(p[3] - p[0]));
+}
+
+// Texture coordinates of a whole picture on a quad (bottom-left, top-left, top-right, bottom-right).
+const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : sdl_(renderer),
+      textures_(renderer),
+      batch_(renderer),
+      canvases_(std::make_unique<CanvasPainter>(renderer, textures_, batch_)) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setArea(int x, int y, int width, int height) {
+    areaX_ = x;
+    areaY_ = y;
+    areaW_ = width;
+    areaH_ = height;
+}
+
+const glm::mat4& Renderer::parentWorld(const Transform* parent) {
+    static const glm::mat4 identity(1.0f);
+    if (!parent) return identity;
+    if (parent == lastParent_) return lastParentWorld_;
+    auto it = parentCache_.find(parent);
+    glm::mat4 world;
+    if (it != parentCache_.end()) {
+        world = it->second;
+    } else {
+        world = parentWorld(parent->parent()) * localMatrix(*parent);
+        parentCache_.emplace(parent, world);
+    }
+    lastParent_ = parent;
+    lastParentWorld_ = world;
+    return lastParentWorld_;
+}
+
+void Renderer::render(Scene& scene) {
+    stats_ = {};
+    batch_.resetCounters();
+    parentCache_.clear();
+    lastParent_ = nullptr;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    std::vector<const Camera*> cameras;
+    for (Component* c : scene.all<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(static_cast<const Camera*>(c));
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty())
+        for (Component* c : scene.all<SpriteRenderer>()) static_cast<SpriteRenderer*>(c)->visible = false;
+    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0);
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    stats_.drawn += canvases_->draw(scene, areaX_, areaY_, areaH_);
+    batch_.flush();
+    stats_.drawCalls = batch_.drawCalls();
+}
+
+Renderer::View Renderer::makeView(const Camera& camera) const {
+    const Transform& t = camera.transform();
+    View view;
+    view.position = t.position();
+    view.toView = glm::mat3_cast(glm::inverse(t.rotation()));
+    view.orthographic = camera.orthographic;
+    view.cullingMask = camera.cullingMask;
+    view.pixels = camera.pixelRect();
+    const float aspect = view.pixels.height > 0.0f ? view.pixels.width / view.pixels.height : 1.0f;
+    view.halfHeight = camera.orthographicSize;
+    view.halfWidth = camera.orthographicSize * aspect;
+    view.tanY = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+    view.tanX = view.tanY * aspect;
+    view.secY = std::sqrt(1.0f + view.tanY * view.tanY);
+    view.secX = std::sqrt(1.0f + view.tanX * view.tanX);
+    view.nearClip = camera.nearClip;
+    view.farClip = camera.farClip;
+    view.originX = static_cast<float>(areaX_);
+    view.originY = static_cast<float>(areaY_ + areaH_);
+    return view;
+}
+
+void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera) {
+    const View view = makeView(camera);
+    SDL_Rect clip{areaX_ + static_cast<int>(std::lround(view.pixels.x)),
+                  areaY_ + areaH_ - static_cast<int>(std::lround(view.pixels.y + view.pixels.height)),
+                  static_cast<int>(std::lround(view.pixels.width)), static_cast<int>(std::lround(view.pixels.height))};
+    if (camera.clearColor) {
+        const Rgba& b = camera.background;
+        SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(b.r * 255.0f), static_cast<Uint8>(b.g * 255.0f),
+                               static_cast<Uint8>(b.b * 255.0f), 255);
+        SDL_RenderFillRect(sdl_, &clip);
+    }
+
+    items_.clear();
+    collectSprites(scene, view, firstCamera, true);
+    collectQuads(scene, view);
+    collectParticles(scene, view);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
+    SDL_RenderSetClipRect(sdl_, &clip);
+    for (const Item& item : items_) batch_.quad(item.texture, item.corners, item.uv, item.color);
+    batch_.flush();
+    stats_.drawn += static_cast<int>(items_.size());
+}
+
+int Renderer::collectSprites(Scene& scene, const View& view, bool firstCamera, bool keepItems) {
+    int seen = 0;
+    for (Component* c : scene.all<SpriteRenderer>()) {
+        auto* sprite = static_cast<SpriteRenderer*>(c);
+        ++stats_.considered;
+        if (firstCamera) sprite->visible = false;
+        if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
+        const SceneObject& object = sprite->object();
+        if (!view.drawsLayer(object.layer)) continue;
+        const Transform& t = object.transform();
+        const glm::mat4 world = parentWorld(t.parent()) * localMatrix(t);
+        const Vec3 center(world[3]);
+        const Vec3 ax = Vec3(world[0]) * (sprite->size.x * 0.5f);
+        const Vec3 ay = Vec3(world[1]) * (sprite->size.y * 0.5f);
+        if (!view.mayShow(center, glm::length(ax) + glm::length(ay))) continue;
+        const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
+        if (keepItems) {
+            if (addQuad(view, corners, sprite->picture, kFullUv, sprite->color, sprite->sortingOrder))
+                sprite->visible = true;
+        } else {
+            Vec2 p[4];
+            bool inFront = true;
+            for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
+            if (inFront && view.overlaps(p)) sprite->visible = true;
+        }
+        seen += sprite->visible ? 1 : 0;
+    }
+    return seen;
+}
+
+bool Renderer::addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4],
+                       const Rgba& color, int sortingOrder) {
+    Item item;
+    for (int i = 0; i < 4; ++i)
+        if (!view.project(world[i], item.corners[i])) return false;  // crosses the camera's plane
+    if (!view.overlaps(item.corners)) return false;
+    item.sortingOrder = sortingOrder;
+    item.sequence = static_cast<int>(items_.size());
+    const TextureCache::Texture* texture = textures_.get(picture, longestEdge(item.corners));
+    item.texture = texture ? texture->texture : nullptr;
+    for (int i = 0; i < 4; ++i) item.uv[i] = uv[i];
+    item.color = color;
+    items_.push_back(item);
+    return true;
+}
+
+void Renderer::collectQuads(Scene& scene, const View& view) {
+    for (Component* c : scene.all<QuadRenderer>()) {
+        auto* quad = static_cast<QuadRenderer*>(c);
+        if (!quad->shown || !quad->material || !quad->isActiveAndEnabled()) continue;
+        if (!view.drawsLayer(quad->object().layer)) continue;
+        const Material& m = *quad->material;
+        const Transform& t = quad->transform();
+        const glm::mat4 world = parentWorld(t.parent()) * localMatrix(t);
+        const Vec2 offset = m.getTextureOffset("_MainTex");
+        const Vec2 scale = m.textureScale;
+        // The quad is cut at every seam of the repeating texture, so each cell maps one copy of it.
+        auto cuts = [](float from, float count) {
+            std::vector<float> at{from};
+            const float to = from + count;
+            if (count > 0.0f && count <= 256.0f)
+                for (float k = std::floor(from) + 1.0f; k < to; k += 1.0f) at.push_back(k);
+            at.push_back(to);
+            return at;
+        };
+        const std::vector<float> us = cuts(offset.x, scale.x), vs = cuts(offset.y, scale.y);
+        auto local = [&](float u, float v) {
+            const float x = scale.x != 0.0f ? ((u - offset.x) / scale.x - 0.5f) * quad->size.x : 0.0f;
+            const float y = scale.y != 0.0f ? ((v - offset.y) / scale.y - 0.5f) * quad->size.y : 0.0f;
+            return Vec3(world * Vec4(x, y, 0.0f, 1.0f));
+        };
+        for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
+            for (std::size_t i = 0; i + 1 < us.size(); ++i) {
+                const float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+                const float ku = std::floor(u0), kv = std::floor(v0);
+                const Vec3 corners[4] = {local(u0, v0), local(u0, v1), local(u1, v1), local(u1, v0)};
+                // Texture rows run top-down; the picture's top is at the quad's +Y.
+                const Vec2 uv[4] = {{u0 - ku, 1.0f - (v0 - kv)},
+                                    {u0 - ku, 1.0f - (v1 - kv)},
+                                    {u1 - ku, 1.0f - (v1 - kv)},
+                                    {u1 - ku, 1.0f - (v0 - kv)}};
+                addQuad(view, corners, m.texture, uv, m.color, quad->sortingOrder);
+            }
+        }
+    }
+}
+
+void Renderer::collectParticles(Scene& scene, const View& view) {
+    for (Component* c : scene.all<ParticleSystem>()) {
+        auto* system = static_cast<ParticleSystem*>(c);
+        if (system->particles.empty() || !system->isActiveAndEnabled()) continue;
+        if (!view.drawsLayer(system->object().layer)) continue;
+        for (const ParticleSystem::Particle& p : system->particles) {
+            const float life = system->lifetime > 0.0f ? std::clamp(p.age / system->lifetime, 0.0f, 1.0f) : 1.0f;
+            const float h = 0.5f * (system->startSize + (system->endSize - system->startSize) * life);
+            const Rgba color = system->startColor + (system->endColor - system->startColor) * life;
+            if (color.a <= 0.0f || !view.mayShow(p.position, h * 1.5f)) continue;
+            // Puffs lie flat in the play plane, the picture's top towards +Z.
+            const Vec3 corners[4] = {p.position + Vec3{-h, 0.0f, -h}, p.position + Vec3{-h, 0.0f, h},
+                                     p.position + Vec3{h, 0.0f, h}, p.position + Vec3{h, 0.0f, -h}};
+            addQuad(view, corners, system->picture, kFullUv, color, system->sortingOrder);
+        }
+    }
+}
+
+int Renderer::cullSprites(Scene& scene, const Camera& camera) {
+    parentCache_.clear();
+    lastParent_ = nullptr;
+    return collectSprites(scene, makeView(camera), true, false);
+}
+
+}  // namespace engine

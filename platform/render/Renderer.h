@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/TextureCache.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class CanvasPainter;
+class Transform;
+
+/// The drawing system: every enabled camera in depth order draws the sprites, tiled quads and particles of
+/// its layers, culled against its view and sorted by sorting order; then the canvases are drawn on top.
+/// Draws into the game area of an SDL renderer (the letterboxed part of a window, or a whole surface).
+class Renderer : public FrameSystem {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer() override;
+
+    /// The game area in renderer pixels (origin top-left); the backend keeps it in step with the window.
+    void setArea(int x, int y, int width, int height);
+
+    void render(Scene& scene) override;
+
+    struct Stats {
+        int considered = 0;  ///< sprites looked at by all cameras
+        int drawn = 0;       ///< quads handed to the batch (sprites, ground cells, particles, interface)
+        int drawCalls = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    /// The culling pass of one camera alone: marks the sprites it sees and returns how many (benchmarks).
+    int cullSprites(Scene& scene, const Camera& camera);
+
+    TextureCache& textures() { return textures_; }
+
+private:
+    struct Item {
+        int sortingOrder;
+        int sequence;
+        SDL_Texture* texture;
+        Vec2 corners[4];  ///< renderer pixels
+        Vec2 uv[4];
+        Rgba color;
+    };
+    struct View;
+
+    View makeView(const Camera& camera) const;
+    void drawCamera(Scene& scene, const Camera& camera, bool firstCamera);
+    int collectSprites(Scene& scene, const View& view, bool firstCamera, bool keepItems);
+    void collectQuads(Scene& scene, const View& view);
+    void collectParticles(Scene& scene, const View& view);
+    bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4],
+                 const Rgba& color, int sortingOrder);
+    const glm::mat4& parentWorld(const Transform* parent);
+
+    SDL_Renderer* sdl_;
+    TextureCache textures_;
+    GeometryBatch batch_;
+    std::unique_ptr<CanvasPainter> canvases_;
+    int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
+    std::vector<Item> items_;
+    std::unordered_map<const Transform*, glm::mat4> parentCache_;
+    const Transform* lastParent_ = nullptr;
+    glm::mat4 lastParentWorld_{1.0f};
+    Stats stats_;
+};
+
+}  // namespace engine

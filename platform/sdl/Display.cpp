@@ -1,0 +1,166 @@
+#include "platform/sdl/Display.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/PointerDispatch.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kAspect = 9.0f / 16.0f;  ///< the game is portrait, width over height
+
+}  // namespace
+
+Display::Display(const Settings& settings) : settings_(settings) {
+    if (settings_.width <= 0 || settings_.height <= 0) throw Error("the window size must be positive");
+    if (settings_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw Error(std::string("cannot start SDL video: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    if (settings_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, settings_.width, settings_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) throw Error(std::string("cannot create the off-screen surface: ") + SDL_GetError());
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
+                                   settings_.height, flags);
+        if (!window_) throw Error(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl_) {
+            Log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl_) throw Error(std::string("cannot draw into the window: ") + SDL_GetError());
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) {
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            Log::info(std::string("Window renderer: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+        }
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    dispatch_ = std::make_unique<PointerDispatch>();
+    input_ = std::make_unique<SdlInput>();
+    updateArea();
+    FrameCapture::setSource([this] { return capture(); });
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+Display::~Display() {
+    FrameCapture::setSource({});
+    renderer_.reset();  // its textures belong to the SDL renderer
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Display::attach(Scene& scene) {
+    scene.addSystem(this);
+    scene.addSystem(dispatch_.get());
+    scene.addSystem(renderer_.get());
+}
+
+void Display::detach(Scene& scene) {
+    scene.removeSystem(renderer_.get());
+    scene.removeSystem(dispatch_.get());
+    scene.removeSystem(this);
+}
+
+void Display::updateArea() {
+    int outW = settings_.width, outH = settings_.height;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    Vec2 pixelsPerPoint{1.0f};
+    if (window_) {
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        if (winW > 0 && winH > 0)
+            pixelsPerPoint = Vec2{static_cast<float>(outW) / static_cast<float>(winW),
+                                  static_cast<float>(outH) / static_cast<float>(winH)};
+    }
+    // The largest 9:16 area that fits, centred; the rest stays black.
+    int w = outW, h = outH;
+    if (static_cast<float>(outW) > static_cast<float>(outH) * kAspect)
+        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(outH) * kAspect)));
+    else
+        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(outW) / kAspect)));
+    areaX_ = (outW - w) / 2;
+    areaY_ = (outH - h) / 2;
+    areaW_ = w;
+    areaH_ = h;
+    Screen::setSize(w, h);
+    renderer_->setArea(areaX_, areaY_, areaW_, areaH_);
+    input_->setArea(pixelsPerPoint, areaX_, areaY_, areaW_, areaH_);
+    input_->setDrawableSize(outW, outH);
+}
+
+Vec2 Display::gameArea() const { return Vec2{static_cast<float>(areaW_), static_cast<float>(areaH_)}; }
+
+void Display::pollEvents(Scene&) {
+    Input::beginFrame();
+    if (window_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                closeRequested_ = true;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    updateArea();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            } else {
+                input_->handle(e);
+            }
+        }
+    }
+    // This frame started at the unscaled time before its own length was added.
+    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime());
+    ++frame_;
+}
+
+void Display::beforeReload(Scene& scene) { dispatch_->beforeReload(scene); }
+
+void Display::present() {
+    if (!window_) return;
+    if (!vsync_) {
+        const int fps = std::max(1, Time::targetFrameRate());
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+        const double wait = 1.0 / fps - elapsed;
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+    SDL_RenderPresent(sdl_);
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+Picture Display::capture() const {
+    Picture p;
+    p.width = areaW_;
+    p.height = areaH_;
+    p.channels = 4;
+    p.pixels.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    const SDL_Rect area{areaX_, areaY_, areaW_, areaH_};
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGBA32, p.pixels.data(), p.width * 4) != 0) {
+        Log::warning(std::string("the frame cannot be captured: ") + SDL_GetError());
+        return {};
+    }
+    for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 255;  // the frame is opaque
+    return p;
+}
+
+}  // namespace engine

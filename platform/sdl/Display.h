@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/FrameCapture.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class InputScript;
+class PointerDispatch;
+class Renderer;
+class SdlInput;
+
+/// Where the game is shown and where its input comes from: a resizable window (the game area letterboxed
+/// to 9:16 inside it, HiDPI-aware, vsync), or an off-screen software surface for headless runs. It takes
+/// part in the frame as the first system (reading input, then the interface's pointer dispatch) and draws
+/// through its Renderer; `present` shows the finished frame.
+class Display : public FrameSystem {
+public:
+    struct Settings {
+        int width = 540;  ///< window size in window coordinates, or the surface's size in pixels
+        int height = 960;
+        bool fullscreen = false;
+        bool headless = false;
+    };
+    /// SDL could not give us a window or a surface.
+    class Error : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    /// Opens the window or the surface; throws Error with SDL's reason.
+    explicit Display(const Settings& settings);
+    ~Display() override;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Joins a scene's frame: input and pointer dispatch first, drawing after the late updates.
+    void attach(Scene& scene);
+    void detach(Scene& scene);
+
+    /// Events of a script are fed on their frames, as if they came from the window (which still works).
+    void setInputScript(InputScript* script) { script_ = script; }
+
+    void pollEvents(Scene& scene) override;
+    void beforeReload(Scene& scene) override;
+
+    /// Shows the drawn frame; without vsync, waits out the rest of the target frame time first.
+    void present();
+    /// The window was closed (or the program was asked to quit).
+    bool closeRequested() const { return closeRequested_; }
+    bool headless() const { return settings_.headless; }
+
+    /// The game area in pixels.
+    Vec2 gameArea() const;
+    /// The drawn frame's game area, as the share feature and screenshots see it.
+    Picture capture() const;
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    void updateArea();
+
+    Settings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    bool vsync_ = false;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<PointerDispatch> dispatch_;
+    std::unique_ptr<SdlInput> input_;
+    InputScript* script_ = nullptr;
+    std::uint64_t frame_ = 0;
+    std::uint64_t lastPresent_ = 0;
+    int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
+    bool closeRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "platform/ui/CanvasPainter.h"
+
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/TextureCache.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InterfaceWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) lines.push_back(line);
+    if (!text.empty() && text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+}  // namespace
+
+CanvasPainter::CanvasPainter(SDL_Renderer* renderer, TextureCache& textures, GeometryBatch& batch)
+    : textures_(textures), batch_(batch), texts_(renderer) {}
+
+int CanvasPainter::draw(Scene& scene, int areaX, int areaY, int areaHeight) {
+    originX_ = static_cast<float>(areaX);
+    originY_ = static_cast<float>(areaY + areaHeight);
+    int drawn = 0;
+    for (Canvas* canvas : canvasesInDrawOrder(scene))
+        walkInterface(canvas->object(), 1.0f,
+                      [&](SceneObject& object, float alpha) { drawn += drawElement(object, alpha); });
+    texts_.endFrame();
+    return drawn;
+}
+
+int CanvasPainter::drawElement(SceneObject& object, float alpha) {
+    auto* rect = object.get<RectTransform>();
+    if (!rect) return 0;
+    auto* image = object.get<Image>();
+    auto* text = object.get<Text>();
+    const bool showImage = image && image->enabled();
+    const bool showText = text && text->enabled() && !text->text.empty();
+    if (!showImage && !showText) return 0;
+
+    Rgba tint{1.0f};
+    if (auto* button = object.get<Button>(); button && button->enabled()) tint = button->currentTint();
+    const glm::mat4 toScreen = rect->localToScreen();
+    const Rect r = rect->localRect();
+    auto toRenderer = [&](float x, float y) {
+        const Vec4 p = toScreen * Vec4(x, y, 0.0f, 1.0f);
+        return Vec2{originX_ + p.x, originY_ - p.y};
+    };
+    auto corners = [&](const Rect& q, Vec2 out[4]) {
+        out[0] = toRenderer(q.x, q.y);
+        out[1] = toRenderer(q.x, q.y + q.height);
+        out[2] = toRenderer(q.x + q.width, q.y + q.height);
+        out[3] = toRenderer(q.x + q.width, q.y);
+    };
+    // Screen pixels per local unit (the canvas's scale times the elements' own scales).
+    const float pixelScale = std::sqrt(std::fabs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+    int drawn = 0;
+
+    if (showImage) {
+        const Rgba color = image->color * tint * Rgba(1.0f, 1.0f, 1.0f, alpha);
+        if (color.a > 0.0f) {
+            const float pixels = std::max(r.width, r.height) * pixelScale;
+            const TextureCache::Texture* tex = textures_.get(image->picture, pixels);
+            Rect q = r;
+            if (image->preserveAspect && tex && tex->width > 0 && tex->height > 0 && r.width > 0 && r.height > 0) {
+                const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+                if (r.width / r.height > aspect) {
+                    q.width = r.height * aspect;
+                    q.x = r.x + (r.width - q.width) * 0.5f;
+                } else {
+                    q.height = r.width / aspect;
+                    q.y = r.y + (r.height - q.height) * 0.5f;
+                }
+            }
+            Vec2 c[4];
+            corners(q, c);
+            batch_.quad(tex ? tex->texture : nullptr, c, kFullUv, color);
+            ++drawn;
+        }
+    }
+
+    if (showText && pixelScale > 0.0f) {
+        const Rgba color = text->color * tint * Rgba(1.0f, 1.0f, 1.0f, alpha);
+        const int px = std::clamp(static_cast<int>(std::lround(text->fontSize * pixelScale)), 1, 512);
+        if (color.a > 0.0f) {
+            const std::vector<std::string> lines = splitLines(text->text);
+            const float skip = static_cast<float>(texts_.lineSkip(px, text->bold)) / pixelScale;
+            float top = r.y + r.height * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
+            for (const std::string& line : lines) {
+                if (const TextCache::Line* l = texts_.line(line, px, text->bold)) {
+                    const float w = static_cast<float>(l->width) / pixelScale;
+                    const float h = static_cast<float>(l->height) / pixelScale;
+                    float x = r.x + (r.width - w) * 0.5f;
+                    if (text->align == Text::Align::left) x = r.x;
+                    if (text->align == Text::Align::right) x = r.x + r.width - w;
+                    Vec2 c[4];
+                    corners(Rect{x, top - h, w, h}, c);
+                    batch_.quad(l->texture, c, kFullUv, color);
+                    ++drawn;
+                }
+                top -= skip;
+            }
+        }
+    }
+    return drawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/ui/TextCache.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class GeometryBatch;
+class Scene;
+class SceneObject;
+class TextureCache;
+
+/// Draws the screen-space interface over the cameras' pictures: canvases by sorting order, each element's
+/// image and text in depth-first order, coloured by its graphic's colour, its button's tint and its
+/// inherited render alpha.
+class CanvasPainter {
+public:
+    CanvasPainter(SDL_Renderer* renderer, TextureCache& textures, GeometryBatch& batch);
+
+    /// Draws every canvas into the game area (renderer pixels of its top-left corner and its height);
+    /// returns the number of quads drawn.
+    int draw(Scene& scene, int areaX, int areaY, int areaHeight);
+    TextCache& texts() { return texts_; }
+
+private:
+    int drawElement(SceneObject& object, float alpha);
+
+    TextureCache& textures_;
+    GeometryBatch& batch_;
+    TextCache texts_;
+    float originX_ = 0.0f, originY_ = 0.0f;
+};
+
+}  // namespace engine
