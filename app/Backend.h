@@ -1,9 +1,15 @@
 #pragma once
 #include "platform/core/Scene.h"
 
+#include <chrono>
 #include <memory>
 
 struct Options;
+
+namespace engine {
+class Display;
+class MixerDevice;
+}  // namespace engine
 
 /// Where frames come from and go to: a window, or a headless surface with a fixed frame time.
 class Backend {
@@ -28,6 +34,24 @@ public:
 
 private:
     float frameSeconds_;
+};
+
+/// SDL: a window with real frame times, or (headless) an off-screen surface with a fixed frame time and
+/// the audio on the dummy driver. Draws, reads input (and the input script) and plays sound.
+class DisplayBackend : public Backend {
+public:
+    /// Throws engine::Display::Error when SDL gives no window or surface.
+    explicit DisplayBackend(const Options& options);
+    ~DisplayBackend() override;
+    bool beginFrame(float& seconds) override;
+    void endFrame() override;
+    void attach(engine::Scene& scene) override;
+
+private:
+    const Options& options_;
+    std::unique_ptr<engine::Display> display_;
+    std::shared_ptr<engine::MixerDevice> audio_;
+    std::chrono::steady_clock::time_point lastFrame_;
 };
 
 /// The backend for these options (the window unless headless).

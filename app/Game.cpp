@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
+#include "app/DemoScene.h"
 #include "platform/core/Log.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefsStore.h"
 #include "scene/GameScene.h"
@@ -33,28 +35,48 @@ bool Game::openDataFolder() {
     return true;
 }
 
+bool Game::takeScreenshot(const std::string& path) {
+    const engine::Picture picture = engine::FrameCapture::captureScreen();
+    if (picture.empty() || !engine::FrameCapture::savePng(picture, path)) {
+        engine::Log::error("screenshot " + path + " could not be written");
+        return false;
+    }
+    engine::Log::info("Screenshot written: " + path);
+    return true;
+}
+
 int Game::run() {
     openDataFolder();
     engine::Random::seed(options_.seed);
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
-    scene_ = std::make_unique<engine::Scene>(buildGameScene);
+    scene_ = std::make_unique<engine::Scene>(options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     backend_->attach(*scene_);
     scene_->load();
 
     std::int64_t frames = 0;
-    const std::int64_t limit = options_.frames >= 0 ? options_.frames : (options_.headless ? 600 : -1);
+    bool screenshotFailed = false;
+    const std::int64_t limit = options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
         float seconds = 0.0f;
         if (!backend_->beginFrame(seconds)) break;
         const double start = threadCpuMs();
         scene_->runFrame(seconds);
         timings_.cpuMs.push_back(threadCpuMs() - start);
+        // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
+        for (const auto& shot : options_.screenshots)
+            if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;
         backend_->endFrame();
         ++frames;
     }
 
     int code = 0;
+    // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.
+    for (const auto& shot : options_.screenshots)
+        if (shot.frame >= frames)
+            engine::Log::warning("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +
+                                 " was not taken: the run ended after " + std::to_string(frames) + " frames");
+    if (screenshotFailed) code = 1;
     if (!options_.reportPath.empty()) {
         std::string error;
         if (!writeReport(buildReport(*scene_, frames, timings_), options_.reportPath, error)) {

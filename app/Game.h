@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 
 #include <memory>
+#include <string>
 
 /// The program: opens the data folder, the log and the store, builds the scene and runs the frame loop.
 class Game {
@@ -17,6 +18,7 @@ public:
 
 private:
     bool openDataFolder();
+    bool takeScreenshot(const std::string& path);
     Options options_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Backend> backend_;

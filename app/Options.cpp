@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "platform/input/InputScript.h"
+#include "platform/sdl/Display.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -106,6 +109,21 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         if (auto err = checkWritableFile(o.reportPath, "report"); !err.empty()) return fail(err);
     if (!o.inputScript.empty() && access(o.inputScript.c_str(), R_OK) != 0)
         return fail(fmt::format("input script {} cannot be read: {}", o.inputScript, std::strerror(errno)));
+    if (!o.inputScript.empty()) {
+        // Script points are pixels of the game area of a window of the size asked for.
+        const auto area = engine::Display::letterbox(o.windowWidth, o.windowHeight);
+        try {
+            o.script = std::make_shared<engine::InputScript>(engine::InputScript::load(
+                o.inputScript, {static_cast<float>(area.width), static_cast<float>(area.height)}));
+        } catch (const engine::InputScript::Error& e) {
+            return fail(e.what());
+        }
+    }
+    const std::int64_t lastFrame = o.frames >= 0 ? o.frames - 1 : (o.headless ? Options::kHeadlessFrames - 1 : -1);
+    for (const auto& shot : o.screenshots)
+        if (lastFrame >= 0 && shot.frame > lastFrame)
+            return fail(fmt::format("--screenshot {}:{} would never be taken: the last frame is {}", shot.frame,
+                                    shot.path, lastFrame));
 
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.dataDir.empty()) return fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");

@@ -1,18 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace engine {
+class InputScript;
+}
+
 /// The command line, parsed and checked before any frame runs.
 struct Options {
     bool headless = false;
-    std::int64_t frames = -1;  ///< -1: until the window closes (headless: 600 frames)
+    std::int64_t frames = -1;  ///< -1: until the window closes (headless: kHeadlessFrames)
+    static constexpr std::int64_t kHeadlessFrames = 600;
     std::uint32_t seed = 20261223u;
     float fixedDt = 1.0f / 60.0f;  ///< frame time of headless runs
     std::string dataDir;
     std::string reportPath;
     std::string inputScript;
+    std::shared_ptr<engine::InputScript> script;  ///< the input script, read and checked
     struct Screenshot {
         std::int64_t frame;
         std::string path;

@@ -88,6 +88,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
     if (!root.is_array()) throw Error(name + ": an input script is a JSON list of events, not " + std::string(root.type_name()));
 
     InputScript script;
+    script.area_ = area;
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Json& e = root[i];
         const Checker check(name, i);
@@ -159,7 +160,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
     return script;
 }
 
-int InputScript::feed(std::uint64_t frame, double seconds) {
+int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area) {
+    const Vec2 scale{area_.x > 0.0f ? area.x / area_.x : 1.0f, area_.y > 0.0f ? area.y / area_.y : 1.0f};
     int fed = 0;
     for (std::size_t i = 0; i < events_.size(); ++i) {
         if (fed_[i]) continue;
@@ -171,9 +173,9 @@ int InputScript::feed(std::uint64_t frame, double seconds) {
         ++next_;
         ++fed;
         switch (e.type) {
-            case Event::Type::press: Input::pointerDown(e.position); break;
-            case Event::Type::move: Input::pointerMove(e.position); break;
-            case Event::Type::release: Input::pointerUp(e.position); break;
+            case Event::Type::press: Input::pointerDown(e.position * scale); break;
+            case Event::Type::move: Input::pointerMove(e.position * scale); break;
+            case Event::Type::release: Input::pointerUp(e.position * scale); break;
             case Event::Type::keydown: Input::keyDown(e.key); break;
             case Event::Type::keyup: Input::keyUp(e.key); break;
             case Event::Type::wheel: Input::wheel(e.steps); break;

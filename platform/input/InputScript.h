@@ -40,9 +40,13 @@ public:
     /// Checks a script given as text; `name` stands for the file in messages.
     static InputScript parse(const std::string& text, const std::string& name, const Vec2& area);
 
-    /// Feeds Input with every event due at frame `frame` that starts at `seconds` of unscaled time.
-    /// Returns how many were fed.
-    int feed(std::uint64_t frame, double seconds);
+    /// Feeds Input with every event due at frame `frame` that starts at `seconds` of unscaled time, with
+    /// positions scaled from the area the script was checked against to the game area now (a resized or
+    /// HiDPI window). Returns how many were fed.
+    int feed(std::uint64_t frame, double seconds, const Vec2& area);
+    int feed(std::uint64_t frame, double seconds) { return feed(frame, seconds, area_); }
+    /// The game area the script was checked against.
+    Vec2 area() const { return area_; }
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Event>& events() const { return events_; }
 
@@ -52,6 +56,7 @@ public:
 private:
     std::vector<Event> events_;
     std::vector<bool> fed_;
+    Vec2 area_{0.0f};
     std::size_t next_ = 0;
 };
 

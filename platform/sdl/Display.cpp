@@ -93,20 +93,25 @@ void Display::updateArea() {
             pixelsPerPoint = Vec2{static_cast<float>(outW) / static_cast<float>(winW),
                                   static_cast<float>(outH) / static_cast<float>(winH)};
     }
-    // The largest 9:16 area that fits, centred; the rest stays black.
-    int w = outW, h = outH;
-    if (static_cast<float>(outW) > static_cast<float>(outH) * kAspect)
-        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(outH) * kAspect)));
-    else
-        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(outW) / kAspect)));
-    areaX_ = (outW - w) / 2;
-    areaY_ = (outH - h) / 2;
-    areaW_ = w;
-    areaH_ = h;
-    Screen::setSize(w, h);
+    const Area a = letterbox(outW, outH);
+    areaX_ = a.x;
+    areaY_ = a.y;
+    areaW_ = a.width;
+    areaH_ = a.height;
+    Screen::setSize(areaW_, areaH_);
     renderer_->setArea(areaX_, areaY_, areaW_, areaH_);
     input_->setArea(pixelsPerPoint, areaX_, areaY_, areaW_, areaH_);
     input_->setDrawableSize(outW, outH);
+}
+
+Display::Area Display::letterbox(int outW, int outH) {
+    // The rest of the output stays black.
+    int w = std::max(1, outW), h = std::max(1, outH);
+    if (static_cast<float>(w) > static_cast<float>(h) * kAspect)
+        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * kAspect)));
+    else
+        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / kAspect)));
+    return Area{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 Vec2 Display::gameArea() const { return Vec2{static_cast<float>(areaW_), static_cast<float>(areaH_)}; }
@@ -128,11 +133,9 @@ void Display::pollEvents(Scene&) {
         }
     }
     // This frame started at the unscaled time before its own length was added.
-    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime());
+    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), gameArea());
     ++frame_;
 }
-
-void Display::beforeReload(Scene& scene) { dispatch_->beforeReload(scene); }
 
 void Display::present() {
     if (!window_) return;

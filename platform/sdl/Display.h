@@ -50,7 +50,6 @@ public:
     void setInputScript(InputScript* script) { script_ = script; }
 
     void pollEvents(Scene& scene) override;
-    void beforeReload(Scene& scene) override;
 
     /// Shows the drawn frame; without vsync, waits out the rest of the target frame time first.
     void present();
@@ -60,6 +59,11 @@ public:
 
     /// The game area in pixels.
     Vec2 gameArea() const;
+    /// The game area (the largest 9:16 rectangle, centred) in an output of this many pixels.
+    struct Area {
+        int x, y, width, height;
+    };
+    static Area letterbox(int outputWidth, int outputHeight);
     /// The drawn frame's game area, as the share feature and screenshots see it.
     Picture capture() const;
     Renderer& renderer() { return *renderer_; }
