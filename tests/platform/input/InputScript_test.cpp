@@ -1,0 +1,111 @@
+#include "platform/input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Input;
+using engine::InputScript;
+
+const engine::Vec2 kArea{540.0f, 960.0f};
+
+class InputScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::reset(); }
+    void TearDown() override { Input::reset(); }
+    // One frame as the display runs it: edges cleared, then the script's events of that frame.
+    void frame(InputScript& s, std::uint64_t index, double seconds) {
+        Input::beginFrame();
+        s.feed(index, seconds);
+    }
+};
+
+TEST_F(InputScriptTest, EventsArriveOnTheirFrameOrTime) {
+    InputScript s = InputScript::parse(R"([
+        {"frame": 2, "type": "press", "x": 100, "y": 200},
+        {"frame": 3, "type": "move", "x": 120, "y": 210},
+        {"time": 0.1, "type": "release", "x": 130, "y": 220},
+        {"frame": 0, "type": "keydown", "key": "escape"},
+        {"frame": 1, "type": "keyup", "key": "escape"},
+        {"frame": 1, "type": "wheel", "steps": -2}
+    ])",
+                                       "s.json", kArea);
+    const double dt = 1.0 / 60.0;
+    frame(s, 0, 0.0);
+    EXPECT_TRUE(Input::keyPressedThisFrame(engine::Key::escape));
+    EXPECT_FALSE(Input::pointerHeld());
+    frame(s, 1, dt);
+    EXPECT_FALSE(Input::keyHeld(engine::Key::escape));
+    EXPECT_FLOAT_EQ(Input::wheelDelta(), -2.0f);
+    frame(s, 2, 2 * dt);
+    EXPECT_TRUE(Input::pointerPressedThisFrame());
+    EXPECT_EQ(Input::pointerPosition(), engine::Vec2(100.0f, 200.0f));
+    frame(s, 3, 3 * dt);
+    EXPECT_EQ(Input::pointerPosition(), engine::Vec2(120.0f, 210.0f));
+    EXPECT_TRUE(Input::pointerHeld());
+    for (std::uint64_t f = 4; f < 6; ++f) frame(s, f, static_cast<double>(f) * dt);
+    EXPECT_TRUE(Input::pointerHeld()) << "0.1 s is the start of frame 6";
+    frame(s, 6, 6 * dt);
+    EXPECT_TRUE(Input::pointerReleasedThisFrame());
+    EXPECT_TRUE(s.finished());
+}
+
+TEST_F(InputScriptTest, PointsFollowAResizedGameArea) {
+    InputScript s = InputScript::parse(R"([{"frame": 0, "type": "press", "x": 270, "y": 480}])", "s.json", kArea);
+    Input::beginFrame();
+    s.feed(0, 0.0, kArea * 2.0f);
+    EXPECT_EQ(Input::pointerPosition(), engine::Vec2(540.0f, 960.0f));
+}
+
+TEST_F(InputScriptTest, MalformedScriptsAreRefusedWithTheFileAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"[{\"frame\": 1, \"type\": \"press\", ", "not valid JSON"},
+        {"{\"frame\": 1}", "JSON list of events"},
+        {"[3]", "event 0: an event is a JSON object"},
+        {R"([{"frame": 1}])", "event 0: missing field \"type\""},
+        {R"([{"frame": 1, "type": "tap", "x": 1, "y": 1}])", "unknown type \"tap\""},
+        {R"([{"type": "press", "x": 1, "y": 1}])", "missing field \"frame\" (or \"time\")"},
+        {R"([{"frame": 1, "time": 2, "type": "press", "x": 1, "y": 1}])", "not both"},
+        {R"([{"frame": -1, "type": "press", "x": 1, "y": 1}])", "\"frame\" must not be negative"},
+        {R"([{"frame": 1.5, "type": "press", "x": 1, "y": 1}])", "\"frame\" must be a whole number"},
+        {R"([{"time": -0.5, "type": "press", "x": 1, "y": 1}])", "\"time\" must not be negative"},
+        {R"([{"frame": 1, "type": "press", "x": 1}])", "missing field \"y\""},
+        {R"([{"frame": 1, "type": "move", "x": "left", "y": 1}])", "\"x\" must be a number"},
+        {R"([{"frame": 1, "type": "press", "x": 541, "y": 10}])", "outside the game area"},
+        {R"([{"frame": 1, "type": "release", "x": 10, "y": -1}])", "outside the game area"},
+        {R"([{"frame": 1, "type": "keydown", "key": "f1"}])", "unknown key \"f1\""},
+        {R"([{"frame": 1, "type": "keyup"}])", "missing field \"key\""},
+        {R"([{"frame": 1, "type": "wheel"}])", "missing field \"steps\""},
+        {R"([{"frame": 1, "type": "press", "x": 1, "y": 1, "button": 2}])", "unknown field \"button\""},
+        {R"([{"frame": 0, "type": "press", "x": 1, "y": 1}, {"frame": 1, "type": "bogus"}])", "event 1: unknown type"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputScript::parse(c.text, "moves.json", kArea);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const InputScript::Error& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("moves.json: ", 0), 0u) << m;
+            EXPECT_NE(m.find(c.problem), std::string::npos) << m;
+            EXPECT_EQ(m.find('\n'), std::string::npos) << m;
+        }
+    }
+}
+
+TEST_F(InputScriptTest, AMissingFileIsNamed) {
+    try {
+        InputScript::load("/nonexistent/moves.json", kArea);
+        ADD_FAILURE();
+    } catch (const InputScript::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/moves.json: cannot read"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
