@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+#include <cstdint>
+#include <vector>
+
+/// Scatters the cloud field around the plane once and moves the whole field with the plane whenever the
+/// plane has flown far enough from where the field was last centred.
+class CloudsSpawner : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::SceneObject>> cloudsList;  ///< cloud templates
+    std::int32_t numberOfCloudsToSpawnEachTime = 35000;          ///< (fixed)
+    float maxDistanceToSpawnNewClouds = 500.0f;                  ///< (fixed)
+    float cloudsSpawnRadius = 800.0f;                            ///< (fixed)
+    std::vector<engine::Ref<engine::SceneObject>> lastSpawnedCloudsCompound;
+
+    void SpawnClouds();
+    void MoveCloudsInACircle(const std::vector<engine::Ref<engine::SceneObject>>& clouds);
+    void MoveCloudsCompound();
+    engine::Routine CloudSpawnerRoutine();
+
+protected:
+    void onCreate() override;
+
+private:
+    engine::Vec3 craftPosition() const;
+};

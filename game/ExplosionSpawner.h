@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+
+/// Creates the explosion effect wherever a missile or the plane explodes.
+class ExplosionSpawner : public engine::Component {
+public:
+    static inline engine::Ref<ExplosionSpawner> instance;
+    engine::Ref<engine::SceneObject> explosionEffect;  ///< template of the effect
+
+    void SpawnExplosion(const engine::Vec3& position);
+
+protected:
+    void onCreate() override { instance = engine::Ref<ExplosionSpawner>(this); }
+};

@@ -1,0 +1,40 @@
+#include "game/Plane.h"
+
+#include "game/ExplosionSpawner.h"
+#include "game/VerdaxGameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+void Plane::onCreate() { instance = engine::Ref<Plane>(this); }
+
+void Plane::onUpdate() {
+    if (auto* ring = invulnerabilityCircle.get()) ring->setEnabled(isInvulnerable);
+}
+
+void Plane::onTriggerBegin(engine::SceneObject& other) {
+    if (other.compareTag("Missile") && !isInvulnerable) Explode();
+}
+
+void Plane::TriggerInvulnerability() { startRoutine(InvulnerabilityTimer()); }
+
+void Plane::HitByMissile() {
+    if (!isInvulnerable) Explode();
+}
+
+void Plane::Explode() {
+    if (object().isDestroyed()) return;  // one plane ends one run
+    if (auto spawner = ExplosionSpawner::instance) spawner->SpawnExplosion(transform().position());
+    if (auto gm = VerdaxGameManager::instance) gm->GameOver(1.0f);
+    scene().destroy(object());
+}
+
+engine::Routine Plane::InvulnerabilityTimer() {
+    isInvulnerable = true;
+    const float period = InvulnerabilityBonusTime;
+    protectedUntil_ = std::max(protectedUntil_, engine::Time::time() + period);
+    co_await engine::WaitSeconds{period};
+    // An earlier bonus's period must not cut short the protection of a later one.
+    if (engine::Time::time() + 1e-6 >= protectedUntil_) isInvulnerable = false;
+}

@@ -1,0 +1,26 @@
+#include "game/Point.h"
+
+#include "game/FollowIcons.h"
+#include "game/ScoreHandler.h"
+#include "game/SpawnerManager.h"
+#include "platform/core/Scene.h"
+
+void Point::onTriggerBegin(engine::SceneObject& other) {
+    if (other.compareTag("Player")) PickUp();
+}
+
+void Point::PickUp() {
+    if (object().isDestroyed()) return;  // taken once
+    DeleteItem();
+    if (auto score = ScoreHandler::instance) {
+        score->increaseSpecialPoints(1);
+        score->increaseScore(10);
+    }
+    if (auto manager = SpawnerManager::instance)
+        if (auto spawner = manager->coinspawner) spawner->CallSpawnItem(spawner->spawnSecondsOffset);
+}
+
+void Point::DeleteItem() {
+    if (auto icons = FollowIcons::instance) icons->RemoveElement(SpawnInPlaneRadius::ObjectTypeSpawn::points, object());
+    scene().destroy(object());
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+#include <cstdint>
+#include <vector>
+
+/// Places copies of its templates on a circle around the plane: on a period during a run, or on request.
+class SpawnInPlaneRadius : public engine::Component {
+public:
+    enum class ObjectTypeSpawn : std::int32_t { missiles = 0, points = 1, bonus = 2 };
+
+    std::vector<engine::Ref<engine::SceneObject>> missiles;  ///< templates when the kind is missiles
+    std::vector<engine::Ref<engine::SceneObject>> points;
+    std::vector<engine::Ref<engine::SceneObject>> bonus;
+    float spawnSecondsOffset = 2.0f;  ///< delay between a tick (or a pickup) and the item's creation (tunable)
+    float spawnRadius = 15.0f;        ///< distance from the plane at which items appear (tunable)
+    float secondsToSpawn = 5.0f;      ///< period of the periodic routine (tunable)
+    ObjectTypeSpawn objectTypeSpawn = ObjectTypeSpawn::missiles;
+    bool spawnWhenTaken = false;  ///< no period: items come only on request (tunable)
+    bool spawnAtStart = true;     ///< one item is requested, with no delay, when the spawner starts (tunable)
+
+    void CallSpawnItem(float offset);
+    engine::Routine spawnItemRoutine();
+    engine::Routine SpawnItem(float offsetTime);
+
+protected:
+    void onCreate() override;
+
+private:
+    const std::vector<engine::Ref<engine::SceneObject>>& templates() const;
+    /// The template to copy, or absent (after one warning naming this spawner) when the scene set it up wrong.
+    engine::Ref<engine::SceneObject> pickTemplate();
+};
+
+const char* toString(SpawnInPlaneRadius::ObjectTypeSpawn kind);

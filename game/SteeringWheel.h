@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+/// The on-screen steering wheel: a finger dragging the picture around its centre winds an unbounded angle,
+/// which springs back to 0 once released. The arrow keys and A/D turn it too, as a finger would.
+class SteeringWheel : public engine::Component {
+public:
+    engine::Ref<engine::Graphic> UI_Element;  ///< the wheel's picture; takes the touches and is rotated
+    engine::Ref<engine::RectTransform> rectT;
+    engine::Vec2 centerPoint{0.0f};  ///< the wheel's centre on screen, pixels
+    float wheelReleasedSpeed = 200.0f;  ///< degrees per second back to 0 once released (tunable)
+    float wheelAngle = 0.0f;            ///< degrees, positive = clockwise; unbounded while held
+    float wheelPrevAngle = 0.0f;        ///< finger angle from straight up at the previous touch event, 0..180
+    bool wheelBeingHeld = false;
+
+    float keyTurnSpeed = 360.0f;  ///< degrees per second a held key turns the wheel (tunable)
+    float keyMaxAngle = 260.0f;   ///< a held key turns the wheel this far at most: the flight model's full lock
+
+    static inline engine::Ref<SteeringWheel> instance;
+
+    static constexpr float kDeadZone = 20.0f;  ///< pixels around the centre in which a finger does not steer
+
+    void PressEvent(const engine::PointerEvent& event);
+    void DragEvent(const engine::PointerEvent& event);
+    void ReleaseEvent(const engine::PointerEvent& event);
+    float GetAngle() const { return wheelAngle; }
+    float GetClampedValue() const { return wheelAngle; }
+    void InitEventsSystem();
+    void UpdateRect();
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onUpdate() override;
+
+private:
+    float fingerAngle(const engine::Vec2& p) const;
+    void centre();
+    void steerWithKeys();
+    int screenVersion_ = -1;
+    bool keyHeld_ = false;
+};
