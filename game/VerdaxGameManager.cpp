@@ -1,8 +1,12 @@
 #include "game/VerdaxGameManager.h"
 
+#include "game/BackgroundMusic.h"
 #include "game/PlayerManager.h"
 #include "game/ScoreHandler.h"
+#include "game/SoundsManager.h"
 #include "game/Timer.h"
+#include "ui/GUIManager.h"
+#include "ui/InGameGUI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -12,8 +16,13 @@ void VerdaxGameManager::onCreate() {
 }
 
 void VerdaxGameManager::StartGame() {
+    if (auto music = BackgroundMusic::instance) {
+        music->PlayMusic();
+        music->FadeMusic(true);
+    }
     ResetGame(true, true);
     if (auto score = ScoreHandler::instance) score->incrementNumberOfGames();  // once per press of play
+    if (auto gui = GUIManager::instance) gui->ShowInGameGUI();
     gameState = GameState::game;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
     if (auto img = wheelImg.get()) img->setEnabled(true);
@@ -29,14 +38,20 @@ void VerdaxGameManager::ResetGame(bool resetScore, bool resetOneMoreChance) {
     }
 }
 
-void VerdaxGameManager::GameOver(float delay) { startRoutine(gameOverRoutine(delay)); }
+void VerdaxGameManager::GameOver(float delay) {
+    if (auto music = BackgroundMusic::instance) music->FadeMusic(false);
+    startRoutine(gameOverRoutine(delay));
+}
 
 engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     gameState = GameState::gameover;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(false);
     co_await engine::WaitSeconds{delay};
+    if (auto sounds = SoundsManager::instance) sounds->PlayGameOverSound();
     const bool firstEndOfRun = !runEndReported_;
     runEndReported_ = true;
+    if (auto gui = GUIManager::instance) gui->ShowGameOverGUI();
+    if (auto hud = InGameGUI::instance) hud->object().setActive(false);
     if (firstEndOfRun && !onInterstitialClosed_)
         onInterstitialClosed_ = std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
 }

@@ -6,6 +6,7 @@
 #include "game/Timer.h"
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
+#include "scene/ScreensScene.h"
 
 void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
     engine::SceneObject& managers = scene.create("Managers");
@@ -21,4 +22,5 @@ void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
 void buildGameScene(engine::Scene& scene) {
     GameSceneParts parts;
     buildRunCore(scene, parts);
+    buildScreens(scene, parts);
 }

@@ -1,8 +1,23 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Graphic.h"
 
 /// References that the scene's builders hand on to the builders that follow them.
 struct GameSceneParts {
     engine::Ref<engine::SceneObject> managers;  ///< the object of the run's managers
+    // Screens: the screen manager's object, screens and the buttons whose actions other builders bind.
+    engine::Ref<engine::SceneObject> screens;
+    engine::Ref<engine::SceneObject> inGameScreen;
+    engine::Ref<engine::SceneObject> tutorialScreen;
+    engine::Ref<engine::Button> mainMenuPlayButton;
+    engine::Ref<engine::Button> mainMenuShopButton;
+    engine::Ref<engine::Button> mainMenuRateButton;
+    engine::Ref<engine::Button> gameOverPlayButton;
+    engine::Ref<engine::Button> gameOverCoinButton;
+    engine::Ref<engine::Button> gameOverShopButton;
+    engine::Ref<engine::Button> gameOverLeaderboardButton;
+    engine::Ref<engine::Button> gameOverShareButton;
+    engine::Ref<engine::Button> gameOverLikeButton;
+    engine::Ref<engine::Button> oneMoreChanceVideoButton;
 };

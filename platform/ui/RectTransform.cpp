@@ -94,10 +94,12 @@ Rect RectTransform::screenRect() const {
 }
 
 bool RectTransform::containsScreenPoint(const Vec2& p) const {
+    // Only the x–y part maps the element's plane to the screen: a z scale of 0 must not hide it from the pointer.
     const glm::mat4 m = localToScreen();
-    if (std::fabs(glm::determinant(m)) < 1e-12f) return false;  // scaled to nothing
-    const Vec4 local = glm::inverse(m) * Vec4(p, 0.0f, 1.0f);
-    return localRect().contains(Vec2(local));
+    const glm::mat2 xy{Vec2(m[0]), Vec2(m[1])};
+    if (std::fabs(glm::determinant(xy)) < 1e-12f) return false;  // scaled to nothing
+    const Vec2 local = glm::inverse(xy) * (p - Vec2(m[3]));
+    return localRect().contains(local);
 }
 
 }  // namespace engine

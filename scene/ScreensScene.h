@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/core/Scene.h"
+#include "scene/GameSceneParts.h"
+
+/// The screens (main menu, in-game, pause, tutorial, game over, one more chance), the screen manager,
+/// the desktop shortcuts and the sound objects.
+void buildScreens(engine::Scene& scene, GameSceneParts& parts);

@@ -1,0 +1,28 @@
+#include "ui/Enlarge.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+void Enlarge::onCreate() { finalSize = transform().localScale; }
+
+void Enlarge::onEnable() { transform().localScale = engine::Vec3{0.0f}; }
+
+engine::Routine Enlarge::startEffect() {
+    transform().localScale = engine::Vec3{0.0f};
+    reachedMaxDilatation = false;
+    setIsFinished(false);
+    setIsExecuting(true);
+    co_await engine::NextFrame{};
+}
+
+void Enlarge::onUpdate() {
+    if (!isExecuting()) return;
+    const float step = enlargmentVelocity * engine::Time::unscaledDeltaTime();
+    if (!reachedMaxDilatation) {
+        if (scaleTowards({finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset}, step))
+            reachedMaxDilatation = true;
+    } else if (scaleTowards({finalSize.x, finalSize.y}, step)) {
+        setIsExecuting(false);
+        setIsFinished(true);
+    }
+}

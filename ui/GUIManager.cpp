@@ -1,0 +1,75 @@
+#include "ui/GUIManager.h"
+
+#include "game/VerdaxGameManager.h"
+#include "platform/core/Time.h"
+#include "ui/GUICanvas.h"
+#include "ui/GameOverGUI.h"
+#include "ui/InGameGUI.h"
+#include "ui/MainMenuGUI.h"
+#include "ui/OneMoreChanceGUI.h"
+#include "ui/PauseGUI.h"
+#include "ui/TutorialGUI.h"
+
+void showScreen(engine::SceneObject& screen) {
+    if (auto* canvas = screen.get<GUICanvas>(); canvas && canvas->removing()) {
+        canvas->activateCanvas();
+        return;
+    }
+    screen.setActive(true);
+}
+
+namespace {
+template <class T>
+void show(const engine::Ref<T>& screen) {
+    if (screen) showScreen(screen->object());
+}
+template <class T>
+void hide(const engine::Ref<T>& screen) {
+    if (screen) screen->object().setActive(false);
+}
+template <class T>
+bool open(const engine::Ref<T>& screen) {
+    return screen && screen->object().activeInHierarchy();
+}
+}  // namespace
+
+void GUIManager::onCreate() {
+    instance = this;
+    // A fresh scene has no pause or tutorial screen open, so nothing may stay frozen from the last one.
+    if (engine::Time::timeScale() == 0.0f) engine::Time::setTimeScale(1.0f);
+}
+
+void GUIManager::ShowInGameGUI() { show(inGameGUI); }
+void GUIManager::ShowGameOverGUI() { show(gameOverGUI); }
+void GUIManager::HideGameOverGUI() { hide(gameOverGUI); }
+void GUIManager::ShowTutorialGUI() {
+    if (tutorialGUI) tutorialGUI->Activate();
+}
+void GUIManager::HideTutorialGUI() {
+    if (tutorialGUI) tutorialGUI->Deactivate();
+}
+void GUIManager::ShowPauseGUI() {
+    if (pauseGUI) pauseGUI->Activate();
+}
+void GUIManager::ShowOneMoreChanceGUI() { show(oneMoreChanceGUI); }
+void GUIManager::HideOneMoreChanceGUI() { hide(oneMoreChanceGUI); }
+
+void GUIManager::ShowMainMenuGUI() {
+    if (VerdaxGameManager::instance) VerdaxGameManager::instance->gameState = VerdaxGameManager::GameState::menu;
+    show(mainMenuGUI);
+}
+
+bool GUIManager::freezingScreenOpen() const { return open(pauseGUI) || open(tutorialGUI); }
+
+std::string GUIManager::activeScreen() const {
+    // Topmost first: the frozen screens lie over the in-game screen.
+    if (open(tutorialGUI)) return "tutorial";
+    if (open(pauseGUI)) return "pause";
+    if (open(oneMoreChanceGUI)) return "oneMoreChance";
+    if (open(gameOverGUI)) return "gameOver";
+    if (open(mainMenuGUI)) return "mainMenu";
+    if (open(inGameGUI)) return "inGame";
+    if (VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::shop)
+        return "shop";
+    return "none";
+}

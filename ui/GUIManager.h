@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+class TutorialGUI;
+class PauseGUI;
+class GameOverGUI;
+class MainMenuGUI;
+class OneMoreChanceGUI;
+class InGameGUI;
+
+/// Shows and hides the screens. A screen is shown by activating its object and hidden by deactivating it.
+class GUIManager : public engine::Component {
+public:
+    static inline engine::Ref<GUIManager> instance;
+    engine::Ref<TutorialGUI> tutorialGUI;
+    engine::Ref<PauseGUI> pauseGUI;
+    engine::Ref<GameOverGUI> gameOverGUI;
+    engine::Ref<MainMenuGUI> mainMenuGUI;
+    engine::Ref<OneMoreChanceGUI> oneMoreChanceGUI;
+    engine::Ref<InGameGUI> inGameGUI;
+
+    void ShowInGameGUI();
+    void ShowGameOverGUI();
+    void HideGameOverGUI();
+    void ShowTutorialGUI();
+    void HideTutorialGUI();
+    void ShowPauseGUI();
+    void ShowOneMoreChanceGUI();
+    void HideOneMoreChanceGUI();
+    void ShowMainMenuGUI();
+
+    /// The pause or the tutorial screen is open: the game is frozen for one of them.
+    bool freezingScreenOpen() const;
+    /// Name of the screen the player looks at: the topmost active one ("none" when none is).
+    std::string activeScreen() const;
+
+protected:
+    void onCreate() override;
+};
+
+/// Activates a screen's object; a screen whose timed removal is still waiting is shown again through its
+/// canvas, so that the removal cannot hide it afterwards.
+void showScreen(engine::SceneObject& screen);

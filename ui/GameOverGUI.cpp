@@ -1,0 +1,38 @@
+#include "ui/GameOverGUI.h"
+
+#include "game/ScoreHandler.h"
+#include "game/VerdaxGameManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+#include <string>
+
+void GameOverGUI::onUpdate() {
+    const ScoreHandler* score = ScoreHandler::instance.get();
+    if (!score) return;
+    if (scoreText) scoreText->text = std::to_string(score->score);
+    if (highScoreText) highScoreText->text = std::to_string(score->highScore);
+    if (diamondText) diamondText->text = std::to_string(score->specialPoints);
+}
+
+void GameOverGUI::OnPlayButtonClick() {
+    if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    scene().requestReload();
+    // Nothing else on this screen may act in the frame that is left before the reload.
+    for (engine::Button* b : object().getAllInChildren<engine::Button>()) b->interactable = false;
+}
+
+void GameOverGUI::Deactivate() { object().setActive(false); }
+
+void GameOverGUI::coinReward(bool watched) {
+    if (!watched) {
+        onGetCoinVideoSkipped.invoke();
+        return;
+    }
+    onGetCoinVideoEntirelyWatched.invoke();
+    const VerdaxGameManager* gm = VerdaxGameManager::instance.get();
+    ScoreHandler* score = ScoreHandler::instance.get();
+    if (!gm || !score) return;
+    score->increaseSpecialPoints(engine::Random::range(gm->minCoinsToAddOnReward, gm->maxCointsToAddOnReward));
+}

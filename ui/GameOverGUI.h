@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
+#include "platform/ui/Graphic.h"
+
+/// The game-over screen: the run's score, the high score and the coins; play starts afresh through a
+/// scene reload.
+class GameOverGUI : public engine::Component {
+public:
+    engine::Ref<engine::Text> scoreText;
+    engine::Ref<engine::Text> highScoreText;
+    engine::Ref<engine::Text> diamondText;
+    engine::Ref<engine::Button> GetCoinButton;
+    engine::SceneEvent onGetCoinVideoEntirelyWatched;  ///< before the coins are added
+    engine::SceneEvent onGetCoinVideoSkipped;
+
+    void OnPlayButtonClick();
+    void Deactivate();
+    /// What a closed coin video does: with `watched` a grant of coins, otherwise nothing but the event.
+    void coinReward(bool watched);
+
+protected:
+    void onUpdate() override;
+};

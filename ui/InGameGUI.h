@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
+
+/// The in-game screen: the run's score and coins, and the pause and tutorial buttons.
+class InGameGUI : public engine::Component {
+public:
+    static inline engine::Ref<InGameGUI> instance;
+    engine::Ref<engine::Text> scoreText;
+    engine::Ref<engine::Text> specialPointsText;
+
+    void OnPauseButtonClick();
+    void OnTutorialButtonClick();
+
+protected:
+    void onCreate() override;
+    void onUpdate() override;
+
+private:
+    bool runGoesOn() const;
+};

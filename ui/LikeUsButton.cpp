@@ -1,0 +1,26 @@
+#include "ui/LikeUsButton.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+void LikeUsButton::onEnable() {
+    if (initialScale == engine::Vec3{0.0f} && descriptionText) initialScale = descriptionText->transform().localScale;
+    startRoutine(textAnimation());
+}
+
+engine::Routine LikeUsButton::textAnimation() {
+    while (true) {
+        const engine::Vec3 target = initialScale - engine::Vec3{0.1f};
+        while (descriptionText && descriptionText->transform().localScale != target) {
+            engine::Vec3& s = descriptionText->transform().localScale;
+            s = engine::moveTowards(s, target, animationVelocity * engine::Time::deltaTime());
+            co_await engine::EndOfFrame{};
+        }
+        while (descriptionText && descriptionText->transform().localScale != initialScale) {
+            engine::Vec3& s = descriptionText->transform().localScale;
+            s = engine::moveTowards(s, initialScale, animationVelocity * engine::Time::deltaTime());
+            co_await engine::EndOfFrame{};
+        }
+        co_await engine::EndOfFrame{};
+    }
+}

@@ -1,0 +1,29 @@
+#include "ui/Pulsate.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+void Pulsate::onCreate() { finalSize = transform().localScale; }
+
+void Pulsate::onEnable() {
+    GUIEffect::onStart();
+    setIsFinished(true);
+}
+
+engine::Routine Pulsate::startEffect() {
+    reachedMaxDilatation = false;
+    setIsFinished(false);
+    setIsExecuting(true);
+    co_await engine::NextFrame{};
+}
+
+void Pulsate::onUpdate() {
+    if (!isExecuting()) return;
+    const float step = enlargmentVelocity * engine::Time::unscaledDeltaTime();
+    if (!reachedMaxDilatation) {
+        if (scaleTowards({finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset}, step))
+            reachedMaxDilatation = true;
+    } else if (scaleTowards({finalSize.x, finalSize.y}, step)) {
+        reachedMaxDilatation = false;
+    }
+}
