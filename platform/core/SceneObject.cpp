@@ -23,14 +23,28 @@ void SceneObject::keepAcrossReloads() {
 void SceneObject::parentChanged() { refreshActive(true); }
 
 void SceneObject::refreshActive(bool notify) {
-    const Transform* parent = transform_.parent();
-    const bool parentActive = parent ? parent->object().activeInHierarchy_ : true;
-    const bool now = activeSelf_ && parentActive && !isTemplate_;
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    if (notify && !isDestroyed()) scene_->activationChanged(*this, now);
-    const std::vector<Transform*> children = transform_.children();  // hooks may reparent
-    for (Transform* child : children) child->object().refreshActive(notify);
+    // The whole hierarchy takes its new state before any hook runs, so that a parent's hooks see their
+    // children as they now are (a screen that collects its elements when it is first shown).
+    std::vector<Handle> changed;
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const Transform* parent = o->transform_.parent();
+        const bool parentActive = parent ? parent->object().activeInHierarchy_ : true;
+        const bool now = o->activeSelf_ && parentActive && !o->isTemplate_;
+        if (now == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = now;
+        changed.push_back(o->handle());
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->object());
+    }
+    if (!notify) return;
+    for (Handle h : changed) {  // depth first, a parent before its children; hooks may change the hierarchy
+        auto* o = static_cast<SceneObject*>(Registry::lookup(h));
+        if (!o || o->isDestroyed()) continue;
+        scene_->activationChanged(*o, o->activeInHierarchy_);
+    }
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&),
