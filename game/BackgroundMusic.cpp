@@ -21,7 +21,10 @@ void BackgroundMusic::onCreate() {
 }
 
 void BackgroundMusic::PlayMusic() {
-    if (bgMusicAudiosource && !bgMusicAudiosource->isPlaying()) bgMusicAudiosource->play();
+    if (!bgMusicAudiosource || bgMusicAudiosource->isPlaying()) return;
+    // A stopped track comes in silent: the fade in that follows it at the start of a run brings it up.
+    bgMusicAudiosource->setVolume(0.0f);
+    bgMusicAudiosource->play();
 }
 
 void BackgroundMusic::FadeMusic(bool inOut) {

@@ -12,7 +12,7 @@ public:
 
     static constexpr float kFadeSeconds = 0.5f;
 
-    /// Starts the track unless it is already playing.
+    /// Starts the track, silent, unless it is already playing (a fade in brings it up).
     void PlayMusic();
     /// true fades the music in to its normal level, false out to silence; a newer fade replaces a running one.
     void FadeMusic(bool inOut);
