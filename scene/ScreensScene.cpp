@@ -70,6 +70,16 @@ struct Builder {
     /// Animates `o` in: a pop after `delay` seconds, optionally a gentle pulse once it has settled.
     GUIElement& animate(SceneObject& o, float delay, bool pulse = false) {
         if (!o.get<engine::CanvasRenderer>()) o.add<engine::CanvasRenderer>();
+        // The pulse goes on first: it takes its resting size at creation, before the pop collapses the scale.
+        Pulsate* beat = nullptr;
+        GUIEffect* settle = nullptr;
+        if (pulse) {
+            beat = &o.add<Pulsate>();
+            beat->enlargmentVelocity = 0.22f;  // about two beats a second
+            beat->maxDilatationOffset = 0.05f;
+            settle = &o.add<GUIEffect>();
+            settle->secondsToWaitToStart = 0.35f;  // the pop is over before the pulse takes the scale
+        }
         auto& pop = o.add<Enlarge>();
         pop.enlargmentVelocity = kPopVelocity;
         pop.maxDilatationOffset = kPopOffset;
@@ -77,13 +87,8 @@ struct Builder {
         element.secondsToWaitToStart = delay;
         element.spawnEffects.emplace_back(&pop);
         if (pulse) {
-            auto& settle = o.add<GUIEffect>();
-            settle.secondsToWaitToStart = 0.35f;  // the pop is over before the pulse takes the scale
-            auto& beat = o.add<Pulsate>();
-            beat.enlargmentVelocity = 0.22f;  // about two beats a second
-            beat.maxDilatationOffset = 0.05f;
-            element.spawnEffects.emplace_back(&settle);
-            element.spawnEffects.emplace_back(&beat);
+            element.spawnEffects.emplace_back(settle);
+            element.spawnEffects.emplace_back(beat);
         }
         return element;
     }
