@@ -36,7 +36,7 @@ const Rgba kInk{0.169f, 0.176f, 0.259f, 1.0f};      // the pictures' outline col
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};       // figures that matter: scores and coins
 const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};        // captions
-const Rgba kDim{0.051f, 0.090f, 0.161f, 0.62f};     // behind the frozen screens: the run stays visible
+const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};      // behind the frozen screens: the run stays visible
 
 // Pop-in of every element: up to 15 % over size in about 0.25 s, then settle.
 constexpr float kPopVelocity = 6.0f;
@@ -128,13 +128,14 @@ struct Builder {
     /// A wide orange button with a caption (and an icon on its left).
     engine::Button& wideButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                                const std::string& caption, const std::string& icon = {}) {
-        SceneObject& o = rect(name, parent, anchor, position, {600.0f, 200.0f});
+        SceneObject& o = rect(name, parent, anchor, position, {700.0f, 200.0f});
         auto& img = o.add<engine::Image>();
         img.picture = "button.svg";
         auto& button = o.add<engine::Button>();
-        const float textShift = icon.empty() ? 0.0f : 40.0f;
-        text("Caption", o, {0.5f, 0.5f}, {textShift, 6.0f}, {440.0f, 120.0f}, caption, 64.0f, kWhite);
-        if (!icon.empty()) image("Icon", o, {0.0f, 0.5f}, {110.0f, 6.0f}, {96.0f, 96.0f}, icon);
+        const float textShift = icon.empty() ? 0.0f : 50.0f;
+        const float fontSize = caption.size() > 7 ? 54.0f : 64.0f;  // long captions keep clear of the icon
+        text("Caption", o, {0.5f, 0.5f}, {textShift, 6.0f}, {500.0f, 120.0f}, caption, fontSize, kWhite);
+        if (!icon.empty()) image("Icon", o, {0.0f, 0.5f}, {100.0f, 6.0f}, {96.0f, 96.0f}, icon);
         return button;
     }
 
@@ -203,10 +204,10 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         s.add<GUICanvas>();
         SceneObject& logo = b.image("Logo", s, top, {0.0f, -360.0f}, {900.0f, 300.0f}, "logo.svg").object();
         b.animate(logo, 0.0f);
-        engine::Text& title = b.text("Title", s, top, {0.0f, -600.0f}, {1000.0f, 140.0f}, "VERDAX SKIES", 110.0f, kWhite);
+        engine::Text& title = b.text("Title", s, top, {0.0f, -585.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
         b.animate(title.object(), kStagger);
 
-        SceneObject& records = b.image("Records", s, centre, {0.0f, 180.0f}, {760.0f, 300.0f}, "panel.svg").object();
+        SceneObject& records = b.image("Records", s, centre, {0.0f, 110.0f}, {760.0f, 280.0f}, "panel.svg").object();
         b.animate(records, 2 * kStagger);
         // The labels end in a space: the figure follows them.
         menu.highscoreText = &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
@@ -288,8 +289,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         };
         const Line lines[] = {
             {"wheel.svg", "Turn the wheel to steer"},
-            {"missile.svg", "Missiles chase you: make two collide for 10"},
-            {"point.svg", "Collect points for score and coins"},
+            {"missile.svg", "Make two missiles collide: +10"},
+            {"point.svg", "Take points for score and coins"},
             {"bonus.svg", "A shield keeps you safe for a while"},
         };
         float y = 360.0f;

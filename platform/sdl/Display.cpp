@@ -1,5 +1,6 @@
 #include "platform/sdl/Display.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -127,6 +128,8 @@ void Display::pollEvents(Scene&) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     updateArea();
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Application::notifyFocusLost();  // the game pauses a run the player has turned away from
             } else {
                 input_->handle(e);
             }
