@@ -1,0 +1,123 @@
+#include "Harness.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+std::size_t Png::distinctColours() const {
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        colours.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+    return colours.size();
+}
+
+Run::Run() {
+    char name[] = "/tmp/verdax-e2e-XXXXXX";
+    if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+    dir_ = name;
+    dataDir_ = dir_ + "/data";
+}
+
+Run::~Run() {
+    std::error_code ec;
+    if (!std::getenv("VERDAX_E2E_KEEP")) std::filesystem::remove_all(dir_, ec);
+}
+
+std::string Run::write(const std::string& name, const std::string& content) const {
+    std::ofstream(path(name), std::ios::binary | std::ios::trunc) << content;
+    return path(name);
+}
+
+int Run::start(const std::vector<std::string>& flags, bool headless) {
+    std::vector<std::string> args{VERDAX_BINARY};
+    if (headless) args.push_back("--headless");
+    args.insert(args.end(), {"--data-dir", dataDir_});
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const std::string errPath = path("stderr.txt"), outPath = path("stdout.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    stderr_ = readFile(errPath);
+    return exitCode_;
+}
+
+std::string Run::firstErrorLine() const { return stderr_.substr(0, stderr_.find('\n')); }
+
+std::string Run::log() const { return readFile(dataDir_ + "/verdax-skies.log"); }
+
+nlohmann::json Run::report(const std::string& file) const { return nlohmann::json::parse(readFile(file)); }
+
+std::optional<Png> Run::png(const std::string& file) const {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    Png p;
+    p.width = rgba->w;
+    p.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        p.rgba.insert(p.rgba.end(), row, row + static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+std::map<std::string, std::string> Run::store() const {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir_ + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the store of the run");
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, coalesce(int_value, text_value) FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            out[k ? k : ""] = v ? v : "";
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace e2e

@@ -1,0 +1,56 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+/// A picture read back from a PNG the game wrote.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    /// How many different colours it has (a blank frame has one).
+    std::size_t distinctColours() const;
+};
+
+/// One run of the built game in a fresh data folder (removed afterwards), headless unless asked otherwise.
+class Run {
+public:
+    Run();
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    /// Writes a file in the run's folder (an input script, say) and returns its path.
+    std::string write(const std::string& name, const std::string& content) const;
+    /// A path in the run's folder.
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    /// Runs the game with these flags (plus --headless and --data-dir) and waits for it; the exit code.
+    int start(const std::vector<std::string>& flags, bool headless = true);
+
+    int exitCode() const { return exitCode_; }
+    const std::string& stderrText() const { return stderr_; }
+    /// The first line the game wrote to stderr.
+    std::string firstErrorLine() const;
+    /// The log file in the data folder ("" when the game never opened it).
+    std::string log() const;
+    /// The report written with --report FILE.
+    nlohmann::json report(const std::string& file) const;
+    std::optional<Png> png(const std::string& file) const;
+    /// Everything in the store (prefs.sqlite), values as texts.
+    std::map<std::string, std::string> store() const;
+
+private:
+    std::string dir_;
+    std::string dataDir_;
+    int exitCode_ = -1;
+    std::string stderr_;
+};
+
+}  // namespace e2e
