@@ -104,8 +104,14 @@ void Renderer::setArea(int x, int y, int width, int height) {
 
 const glm::mat4& Renderer::parentWorld(const Transform* parent) {
     static const glm::mat4 identity(1.0f);
-    if (!parent) return identity;
-    if (parent == lastParent_) return lastParentWorld_;
+    if (!parent) {
+        lastParentScale_ = 1.0f;
+        return identity;
+    }
+    if (parent == lastParent_) {
+        lastParentScale_ = lastParentScaleCached_;
+        return lastParentWorld_;
+    }
     auto it = parentCache_.find(parent);
     glm::mat4 world;
     if (it != parentCache_.end()) {
@@ -116,6 +122,10 @@ const glm::mat4& Renderer::parentWorld(const Transform* parent) {
     }
     lastParent_ = parent;
     lastParentWorld_ = world;
+    // How much the parent's frame can stretch a child at most (its Frobenius norm, safe even when sheared).
+    const glm::mat3 axes(world);
+    lastParentScaleCached_ = std::sqrt(glm::dot(axes[0], axes[0]) + glm::dot(axes[1], axes[1]) + glm::dot(axes[2], axes[2]));
+    lastParentScale_ = lastParentScaleCached_;
     return lastParentWorld_;
 }
 
@@ -200,11 +210,15 @@ int Renderer::collectSprites(Scene& scene, const View& view, bool firstCamera, b
         const SceneObject& object = sprite->object();
         if (!view.drawsLayer(object.layer)) continue;
         const Transform& t = object.transform();
-        const glm::mat4 world = parentWorld(t.parent()) * localMatrix(t);
-        const Vec3 center(world[3]);
-        const Vec3 ax = Vec3(world[0]) * (sprite->size.x * 0.5f);
-        const Vec3 ay = Vec3(world[1]) * (sprite->size.y * 0.5f);
-        if (!view.mayShow(center, glm::length(ax) + glm::length(ay))) continue;
+        const glm::mat4& parent = parentWorld(t.parent());
+        const Vec3 center(parent * Vec4(t.localPosition, 1.0f));
+        // A sphere that holds the quad whatever its rotation: most sprites are rejected on this alone.
+        const float hx = std::fabs(t.localScale.x * sprite->size.x) * 0.5f;
+        const float hy = std::fabs(t.localScale.y * sprite->size.y) * 0.5f;
+        if (!view.mayShow(center, lastParentScale_ * (hx + hy))) continue;
+        const glm::mat3 axes = glm::mat3(parent) * glm::mat3_cast(t.localRotation);
+        const Vec3 ax = axes[0] * (t.localScale.x * sprite->size.x * 0.5f);
+        const Vec3 ay = axes[1] * (t.localScale.y * sprite->size.y * 0.5f);
         const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
         if (keepItems) {
             if (addQuad(view, corners, sprite->picture, kFullUv, sprite->color, sprite->sortingOrder))

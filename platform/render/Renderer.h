@@ -60,6 +60,7 @@ private:
     void collectParticles(Scene& scene, const View& view);
     bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4],
                  const Rgba& color, int sortingOrder);
+    /// World matrix of a parent, cached for the frame; also sets lastParentScale_.
     const glm::mat4& parentWorld(const Transform* parent);
 
     SDL_Renderer* sdl_;
@@ -71,6 +72,8 @@ private:
     std::unordered_map<const Transform*, glm::mat4> parentCache_;
     const Transform* lastParent_ = nullptr;
     glm::mat4 lastParentWorld_{1.0f};
+    float lastParentScaleCached_ = 1.0f;
+    float lastParentScale_ = 1.0f;  ///< of the parent last asked for (1 for none)
     Stats stats_;
 };
 

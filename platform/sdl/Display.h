@@ -67,6 +67,7 @@ public:
     /// The drawn frame's game area, as the share feature and screenshots see it.
     Picture capture() const;
     Renderer& renderer() { return *renderer_; }
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
 
 private:
     void updateArea();
