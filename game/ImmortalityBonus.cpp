@@ -2,6 +2,7 @@
 
 #include "game/FollowIcons.h"
 #include "game/Plane.h"
+#include "game/SoundsManager.h"
 #include "platform/core/Scene.h"
 
 void ImmortalityBonus::onTriggerBegin(engine::SceneObject& other) {
@@ -12,6 +13,7 @@ void ImmortalityBonus::PickUp() {
     if (object().isDestroyed()) return;
     DeleteItem();
     if (auto plane = Plane::instance) plane->TriggerInvulnerability();
+    if (auto sounds = SoundsManager::instance) sounds->PlayPickupSound();
 }
 
 void ImmortalityBonus::DeleteItem() {

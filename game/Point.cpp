@@ -2,6 +2,7 @@
 
 #include "game/FollowIcons.h"
 #include "game/ScoreHandler.h"
+#include "game/SoundsManager.h"
 #include "game/SpawnerManager.h"
 #include "platform/core/Scene.h"
 
@@ -18,6 +19,7 @@ void Point::PickUp() {
     }
     if (auto manager = SpawnerManager::instance)
         if (auto spawner = manager->coinspawner) spawner->CallSpawnItem(spawner->spawnSecondsOffset);
+    if (auto sounds = SoundsManager::instance) sounds->PlayPointSound();
 }
 
 void Point::DeleteItem() {
