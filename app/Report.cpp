@@ -4,6 +4,7 @@
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
+#include "ui/ScreensReport.h"
 
 #include <algorithm>
 #include <fstream>
@@ -67,6 +68,7 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     r["prefs"] = prefsSection();
     r["objects"] = objectsSection(scene);
     r["timing"] = timings.summary();
+    r["screens"] = screensReport(scene);
     return r;
 }
 

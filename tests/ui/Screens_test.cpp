@@ -14,6 +14,7 @@
 #include "ui/GUICanvas.h"
 #include "ui/GUIManager.h"
 #include "ui/PauseGUI.h"
+#include "ui/ScreensReport.h"
 #include "ui/TutorialGUI.h"
 
 #include <functional>
@@ -345,4 +346,24 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
                 EXPECT_TRUE(b->interactable) << c->object().name << "/" << b->object().name << " left locked";
         }
     }
+}
+
+TEST_F(ScreensTest, TheReportTellsTheScreenItsButtonsAndTheMusic) {
+    frames(40);  // the menu has popped in
+    nlohmann::json r = screensReport(*scene);
+    EXPECT_EQ(r["activeScreen"], "mainMenu");
+    std::vector<std::string> labels;
+    for (const auto& b : r["buttons"]) {
+        labels.push_back(b["label"]);
+        EXPECT_EQ(b["screen"], "MainMenu");
+        EXPECT_GT(b["rect"]["width"].get<float>(), 0.0f);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"PLAY", "Shop", "Rate"}));
+    EXPECT_EQ(r["music"]["playing"], false);
+    play();
+    seconds(0.6f);
+    r = screensReport(*scene);
+    EXPECT_EQ(r["activeScreen"], "inGame");
+    EXPECT_EQ(r["music"]["playing"], true);
+    EXPECT_NEAR(r["music"]["volume"].get<float>(), BackgroundMusic::instance->currentVolume, 1e-6f);
 }

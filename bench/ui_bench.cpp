@@ -1,0 +1,72 @@
+// Cost of the interface during a run: the in-game screen with its elements popping in, the figures
+// refreshed every frame, the frozen screens and the game-over screen waiting inactive.
+#include "game/VerdaxGameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/sdl/Display.h"
+#include "scene/GameScene.h"
+#include "scene/ScreensScene.h"
+#include "ui/GUICanvas.h"
+#include "ui/InGameGUI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void buildInterface(engine::Scene& scene) {
+    GameSceneParts parts;
+    buildRunCore(scene, parts);
+    buildScreens(scene, parts);
+}
+
+std::unique_ptr<engine::Scene> inGame() {
+    engine::Log::setQuiet(true);
+    engine::PrefsStore::openInMemory();
+    engine::PrefsStore::setInt("TUTORIALSHOWN", 1);
+    engine::Time::reset();
+    auto scene = std::make_unique<engine::Scene>(buildInterface);
+    scene->load();
+    scene->runFrame(1.0f / 60.0f);
+    VerdaxGameManager::instance->StartGame();
+    return scene;
+}
+
+// Every 20 frames the screen spawns again, so that its pop-in effects are always running.
+void runInGameFrames(benchmark::State& state, engine::Scene& scene) {
+    GUICanvas* canvas = InGameGUI::instance->object().get<GUICanvas>();
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 20 == 0) canvas->activateCanvas();
+        scene.runFrame(1.0f / 60.0f);
+    }
+}
+
+/// The interface's components alone: effects, canvases, screen figures, shortcuts.
+void BM_InGameInterfaceLogic(benchmark::State& state) {
+    auto scene = inGame();
+    runInGameFrames(state, *scene);
+}
+BENCHMARK(BM_InGameInterfaceLogic)->Unit(benchmark::kMicrosecond);
+
+/// The same frame drawn headless at 540×960: pointer dispatch and painting of every canvas included.
+void BM_InGameInterfaceDrawn(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto scene = inGame();
+    engine::Display::Settings settings;
+    settings.headless = true;
+    engine::Display display(settings);
+    display.attach(*scene);
+    scene->runFrame(1.0f / 60.0f);  // textures and texts are made once, before the measure
+    runInGameFrames(state, *scene);
+    display.detach(*scene);
+}
+BENCHMARK(BM_InGameInterfaceDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

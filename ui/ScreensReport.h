@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/core/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+/// What the player sees of the screens, for the state report: the screen in front, every visible button
+/// with its label and screen rectangle (pixels, origin bottom-left), and the music.
+nlohmann::json screensReport(engine::Scene& scene);
