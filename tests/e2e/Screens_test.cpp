@@ -1,0 +1,90 @@
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Positions in the 540x960 game area (origin bottom-left), from the screens' layout at half the
+// 1080x1920 reference size.
+constexpr const char* kPlay = R"("x": 270, "y": 380)";    // main menu: play
+constexpr const char* kResume = R"("x": 270, "y": 510)";  // pause: resume
+
+std::string click(int frame, const char* at) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + at + "}, {\"frame\": " +
+           std::to_string(frame + 2) + ", \"type\": \"release\", " + at + "}";
+}
+std::string key(int frame, const char* name) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"keydown\", \"key\": \"" + name +
+           "\"}, {\"frame\": " + std::to_string(frame + 1) + ", \"type\": \"keyup\", \"key\": \"" + name + "\"}";
+}
+
+TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
+    e2e::Run run;
+    const std::string script = run.write("flow.json", "[" + click(40, kPlay) + ", " + key(90, "enter") + ", " +
+                                                          key(130, "escape") + ", " + click(170, kResume) + "]");
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "240", "--input-script", script, "--report", report, "--screenshot",
+                         "30:" + run.path("menu.png"), "--screenshot", "80:" + run.path("tutorial.png"),
+                         "--screenshot", "160:" + run.path("pause.png"), "--screenshot", "230:" + run.path("hud.png")}),
+              0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    EXPECT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["screens"]["activeScreen"], "inGame");
+    EXPECT_EQ(r["timeScale"], 1.0);
+    EXPECT_EQ(r["screens"]["music"]["playing"], true);
+    EXPECT_GT(r["screens"]["music"]["volume"].get<double>(), 0.0);
+    const auto store = run.store();
+    EXPECT_EQ(store.at("NUMBEROFGAMES"), "1");
+    EXPECT_EQ(store.at("TUTORIALSHOWN"), "1") << "the first run opened the tutorial";
+    for (const char* shot : {"menu.png", "tutorial.png", "pause.png", "hud.png"}) {
+        const auto png = run.png(run.path(shot));
+        ASSERT_TRUE(png) << shot;
+        EXPECT_GT(png->distinctColours(), 50u) << shot << " looks blank";
+    }
+}
+
+// Clumsy input by script: one run whatever the presses, and the screen in front fully there.
+TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
+    struct Row {
+        const char* what;
+        std::string events;
+        const char* screen;
+    };
+    const std::vector<Row> rows = {
+        {"a double click on play", click(40, kPlay) + ", " + click(43, kPlay), "tutorial"},
+        // The release starts the run and opens the tutorial; Enter then presses the tutorial's own button.
+        {"a click and Enter in one frame", click(40, kPlay) + ", " + key(42, "enter"), "inGame"},
+        {"play pressed while it pops in", click(20, kPlay) + ", " + click(24, kPlay), "tutorial"},
+        {"Esc and M on the menu, then play", key(10, "escape") + ", " + key(12, "m") + ", " + click(40, kPlay), "tutorial"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        e2e::Run run;
+        const std::string script = run.write("s.json", "[" + row.events + "]");
+        const std::string report = run.path("r.json");
+        ASSERT_EQ(run.start({"--frames", "150", "--input-script", script, "--report", report}), 0) << run.stderrText();
+        const auto r = run.report(report);
+        EXPECT_EQ(r["records"]["numberOfGames"], 1);
+        EXPECT_EQ(run.store().at("NUMBEROFGAMES"), "1");
+        EXPECT_EQ(r["screens"]["activeScreen"], row.screen);
+        for (const auto& b : r["screens"]["buttons"])
+            if (b["screen"] == "Tutorial") {
+                EXPECT_GT(b["rect"]["width"].get<double>(), 30.0) << b["label"];
+            }
+    }
+}
+
+TEST(EndToEndScreens, MIsAStoredMute) {
+    e2e::Run run;
+    const std::string script = run.write("m.json", "[" + key(10, "m") + "]");
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "30", "--input-script", script, "--report", report}), 0) << run.stderrText();
+    EXPECT_EQ(run.report(report)["screens"]["masterVolume"], 0.0);
+    EXPECT_EQ(run.store().at("MASTERVOLUME"), "0");
+}
+
+}  // namespace
