@@ -7,6 +7,7 @@
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "scene/ScreensScene.h"
+#include "scene/ShopScene.h"
 
 void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
     engine::SceneObject& managers = scene.create("Managers");
@@ -23,4 +24,5 @@ void buildGameScene(engine::Scene& scene) {
     GameSceneParts parts;
     buildRunCore(scene, parts);
     buildScreens(scene, parts);
+    buildShop(scene, parts);
 }

@@ -20,4 +20,8 @@ struct GameSceneParts {
     engine::Ref<engine::Button> gameOverShareButton;
     engine::Ref<engine::Button> gameOverLikeButton;
     engine::Ref<engine::Button> oneMoreChanceVideoButton;
+    // Shop: the row of planes, its camera and the shop screen.
+    engine::Ref<engine::SceneObject> shopItems;
+    engine::Ref<engine::SceneObject> shopCamera;
+    engine::Ref<engine::SceneObject> shopScreen;
 };

@@ -1,0 +1,3 @@
+#include "game/shop/ShopItemContainer.h"
+
+void ShopItemContainer::onCreate() { instance = this; }

@@ -1,0 +1,5 @@
+#include "game/shop/ShopItemProperties.h"
+
+void ShopItemProperties::onCreate() {
+    if (sprite) spriteImage = sprite->picture;
+}

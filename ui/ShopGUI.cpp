@@ -1,0 +1,80 @@
+#include "ui/ShopGUI.h"
+
+#include <string>
+
+#include "game/ScoreHandler.h"
+#include "game/SoundsManager.h"
+#include "game/shop/ShopHandler.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "ui/GUIManager.h"
+
+namespace {
+
+void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+    if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+void playButtonSound() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+}
+
+}  // namespace
+
+void ShopGUI::onCreate() {
+    instance = this;
+    setShown(unlockButton, false);
+    setShown(playButton, false);
+}
+
+void ShopGUI::onUpdate() {
+    const engine::Ref<ShopItem> item = ShopHandler::instance ? ShopHandler::instance->selectedItem : nullptr;
+    if (specialPointsText && ScoreHandler::instance)
+        specialPointsText->text = std::to_string(ScoreHandler::instance->specialPoints);
+    if (!item) return;
+    if (selectedItemText) selectedItemText->text = item->object().name;
+    if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
+
+    const bool owned = item->unlocked;
+    if (bottomSpecialPointImage && bottomSpecialPointImage->enabled() == owned) {
+        bottomSpecialPointImage->setEnabled(!owned);
+        if (selectedItemPriceText) selectedItemPriceText->setEnabled(!owned);
+    }
+    setShown(unlockButton, !owned);
+    setShown(playButton, owned);
+}
+
+void ShopGUI::onLateUpdate() {
+    // After every update of the frame: the main menu that play brings back must not take the same key press.
+    if (!engine::Input::keyPressedThisFrame(engine::Key::enter)) return;
+    const engine::Ref<ShopItem> item = ShopHandler::instance ? ShopHandler::instance->selectedItem : nullptr;
+    if (!item) return;
+    if (item->unlocked)
+        onPlayButtonClick();
+    else
+        onUnlockButtonClick();
+}
+
+void ShopGUI::onUnlockButtonClick() {
+    playButtonSound();
+    if (!ShopHandler::instance || !ScoreHandler::instance) return;
+    const engine::Ref<ShopItem> item = ShopHandler::instance->selectedItem;
+    // An owned plane is never paid for twice, even by a second press before the screen shows play.
+    if (!item || item->unlocked) return;
+    if (ScoreHandler::instance->specialPoints >= item->price) item->Buy();
+}
+
+void ShopGUI::onPlayButtonClick() {
+    playButtonSound();
+    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (!ShopHandler::instance) return;
+    ShopHandler::instance->Deactivate();
+    if (const engine::Ref<ShopItem> item = ShopHandler::instance->selectedItem)
+        ShopHandler::instance->SetShopItemToUse(*item);
+}
+
+void ShopGUI::OnBackButtonClick() {
+    playButtonSound();
+    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (ShopHandler::instance) ShopHandler::instance->Deactivate();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
+
+/// The shop's screen over the carousel: the middle plane's name and price, the coins, and unlock (plane not
+/// owned) or play (plane owned). Return presses whichever of the two is offered.
+class ShopGUI : public engine::Component {
+public:
+    static inline engine::Ref<ShopGUI> instance;
+
+    engine::Ref<engine::Text> selectedItemText;       ///< name of the plane in the middle
+    engine::Ref<engine::Text> selectedItemPriceText;  ///< its price
+    engine::Ref<engine::Text> specialPointsText;      ///< the player's coin balance
+    engine::Ref<engine::SceneObject> unlockButton;
+    engine::Ref<engine::SceneObject> playButton;
+    engine::Ref<engine::Image> bottomSpecialPointImage;  ///< the coin symbol beside the price
+
+    /// Buys the plane in the middle if the coins cover its price.
+    void onUnlockButtonClick();
+    /// Chooses the plane in the middle and returns to the main menu.
+    void onPlayButtonClick();
+    /// Returns to the main menu; the chosen plane stays.
+    void OnBackButtonClick();
+
+protected:
+    void onCreate() override;
+    void onUpdate() override;
+    void onLateUpdate() override;
+};
