@@ -1,7 +1,5 @@
 #include "scene/ShopScene.h"
 
-#include <string>
-
 #include "game/CarMovementManager.h"
 #include "game/PlayerManager.h"
 #include "game/shop/PlaneProperties.h"
@@ -16,7 +14,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIManager.h"
+#include "ui/GameOverGUI.h"
+#include "ui/MainMenuGUI.h"
 #include "ui/ShopGUI.h"
+
+#include <string>
 
 using engine::Rgba;
 using engine::SceneObject;
@@ -130,7 +132,7 @@ void buildCatalogue(engine::Scene& scene, GameSceneParts& parts) {
     cam.add<ShopCamera>();
     parts.shopCamera = cam.ref();
 
-    SceneObject& controller = scene.create("Shop");
+    SceneObject& controller = scene.create("ShopController");
     controller.add<ScrollHandler>().setEnabled(false);  // scrolls only while the shop is open
     controller.add<ShopHandler>();
 }
@@ -159,15 +161,15 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
     back.onClick.listeners.push_back([&gui] { gui.OnBackButtonClick(); });
 
     // The row of planes sits in the middle of the screen; the name and price read just under it.
-    gui.selectedItemText = &ui.text("PlaneName", s, centre, {0.0f, -560.0f}, {900.0f, 120.0f}, "", 88.0f, kWhite);
-    SceneObject& price = ui.rect("PriceRow", s, centre, {0.0f, -680.0f}, {400.0f, 100.0f});
+    gui.selectedItemText = &ui.text("PlaneName", s, centre, {0.0f, -340.0f}, {900.0f, 120.0f}, "", 88.0f, kWhite);
+    SceneObject& price = ui.rect("PriceRow", s, centre, {0.0f, -450.0f}, {300.0f, 100.0f});
     gui.bottomSpecialPointImage =
-        &ui.image("CoinSymbol", price, {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f}, "icon_coin.svg");
-    gui.selectedItemPriceText = &ui.text("Price", price, centre, {40.0f, 0.0f}, {280.0f, 100.0f}, "", 72.0f, kGold);
+        &ui.image("CoinSymbol", price, {0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}, "icon_coin.svg");
+    gui.selectedItemPriceText = &ui.text("Price", price, centre, {40.0f, 0.0f}, {200.0f, 100.0f}, "", 72.0f, kGold);
 
-    engine::Button& unlock = ui.wideButton("Unlock", s, {0.0f, 250.0f}, "UNLOCK", "icon_coin.svg");
+    engine::Button& unlock = ui.wideButton("Unlock", s, {0.0f, 330.0f}, "UNLOCK", "icon_coin.svg");
     unlock.onClick.listeners.push_back([&gui] { gui.onUnlockButtonClick(); });
-    engine::Button& play = ui.wideButton("Fly", s, {0.0f, 250.0f}, "FLY IT", "icon_play.svg");
+    engine::Button& play = ui.wideButton("Fly", s, {0.0f, 330.0f}, "FLY IT", "icon_play.svg");
     play.onClick.listeners.push_back([&gui] { gui.onPlayButtonClick(); });
     gui.unlockButton = unlock.object().ref();
     gui.playButton = play.object().ref();
@@ -194,6 +196,13 @@ void dressPlaneTemplate(GameSceneParts& parts) {
 void buildShop(engine::Scene& scene, GameSceneParts& parts) {
     buildCatalogue(scene, parts);
     ShopGUI& gui = buildScreen(scene, parts);
-    if (GUIManager* screens = scene.findObjectOfType<GUIManager>(true)) screens->shopGUI = &gui;
+    if (GUIManager* screens = parts.screens ? parts.screens->get<GUIManager>() : nullptr) {
+        screens->shopGUI = &gui;
+        // The shop buttons of the main menu and the game-over screen open the shop.
+        if (auto* menu = screens->mainMenuGUI.get(); menu && parts.mainMenuShopButton)
+            parts.mainMenuShopButton->onClick.listeners.push_back([menu] { menu->OnShopButtonClick(); });
+        if (auto* over = screens->gameOverGUI.get(); over && parts.gameOverShopButton)
+            parts.gameOverShopButton->onClick.listeners.push_back([over] { over->OnBallShopClick(); });
+    }
     dressPlaneTemplate(parts);
 }

@@ -1,6 +1,7 @@
 #include "ui/GUIManager.h"
 
 #include "game/VerdaxGameManager.h"
+#include "game/shop/ShopHandler.h"
 #include "platform/core/Time.h"
 #include "ui/GUICanvas.h"
 #include "ui/GameOverGUI.h"
@@ -53,6 +54,11 @@ void GUIManager::ShowPauseGUI() {
 }
 void GUIManager::ShowOneMoreChanceGUI() { show(oneMoreChanceGUI); }
 void GUIManager::HideOneMoreChanceGUI() { hide(oneMoreChanceGUI); }
+
+void GUIManager::ShowShopGUI() {
+    if (ShopHandler::instance) ShopHandler::instance->Activate();
+    if (VerdaxGameManager::instance) VerdaxGameManager::instance->gameState = VerdaxGameManager::GameState::shop;
+}
 
 void GUIManager::ShowMainMenuGUI() {
     if (VerdaxGameManager::instance) VerdaxGameManager::instance->gameState = VerdaxGameManager::GameState::menu;

@@ -8,6 +8,7 @@ class GameOverGUI;
 class MainMenuGUI;
 class OneMoreChanceGUI;
 class InGameGUI;
+class ShopGUI;
 
 /// Shows and hides the screens. A screen is shown by activating its object and hidden by deactivating it.
 class GUIManager : public engine::Component {
@@ -15,6 +16,7 @@ public:
     static inline engine::Ref<GUIManager> instance;
     engine::Ref<TutorialGUI> tutorialGUI;
     engine::Ref<PauseGUI> pauseGUI;
+    engine::Ref<ShopGUI> shopGUI;  ///< shown and hidden by the shop's controller
     engine::Ref<GameOverGUI> gameOverGUI;
     engine::Ref<MainMenuGUI> mainMenuGUI;
     engine::Ref<OneMoreChanceGUI> oneMoreChanceGUI;
@@ -28,6 +30,7 @@ public:
     void ShowPauseGUI();
     void ShowOneMoreChanceGUI();
     void HideOneMoreChanceGUI();
+    void ShowShopGUI();
     void ShowMainMenuGUI();
 
     /// The pause or the tutorial screen is open: the game is frozen for one of them.

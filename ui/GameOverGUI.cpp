@@ -1,10 +1,12 @@
 #include "ui/GameOverGUI.h"
 
 #include "game/ScoreHandler.h"
+#include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "ui/GUIManager.h"
 
 #include <string>
 
@@ -21,6 +23,14 @@ void GameOverGUI::OnPlayButtonClick() {
     scene().requestReload();
     // Nothing else on this screen may act in the frame that is left before the reload.
     for (engine::Button* b : object().getAllInChildren<engine::Button>()) b->interactable = false;
+}
+
+void GameOverGUI::OnBallShopClick() {
+    // After play was pressed the scene is about to reload: the shop would open for a single frame.
+    if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    Deactivate();
+    if (GUIManager::instance) GUIManager::instance->ShowShopGUI();
 }
 
 void GameOverGUI::Deactivate() { object().setActive(false); }

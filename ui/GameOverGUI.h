@@ -15,6 +15,7 @@ public:
     engine::SceneEvent onGetCoinVideoSkipped;
 
     void OnPlayButtonClick();
+    void OnBallShopClick();
     void Deactivate();
     /// What a closed coin video does: with `watched` a grant of coins, otherwise nothing but the event.
     void coinReward(bool watched);

@@ -4,6 +4,7 @@
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/SceneObject.h"
+#include "ui/GUIManager.h"
 
 #include <string>
 
@@ -27,4 +28,11 @@ void MainMenuGUI::OnPlayButtonClick() {
     if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
     gm->StartGame();
     object().setActive(false);
+}
+
+void MainMenuGUI::OnShopButtonClick() {
+    if (!object().activeInHierarchy()) return;  // a second press in the same frame opens nothing twice
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    object().setActive(false);
+    if (GUIManager::instance) GUIManager::instance->ShowShopGUI();
 }

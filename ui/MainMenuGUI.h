@@ -14,6 +14,7 @@ public:
     std::string originalGamesPlayedText;  ///< the label `gamesPlayedText` holds in the scene
 
     void OnPlayButtonClick();
+    void OnShopButtonClick();
 
 protected:
     void onCreate() override;

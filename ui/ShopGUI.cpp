@@ -1,13 +1,13 @@
 #include "ui/ShopGUI.h"
 
-#include <string>
-
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/shop/ShopHandler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "ui/GUIManager.h"
+
+#include <string>
 
 namespace {
 
@@ -45,7 +45,11 @@ void ShopGUI::onUpdate() {
 }
 
 void ShopGUI::onLateUpdate() {
-    // After every update of the frame: the main menu that play brings back must not take the same key press.
+    // After every update of the frame: the main menu that play or back brings up must not take the same press.
+    if (engine::Input::keyPressedThisFrame(engine::Key::escape)) {
+        OnBackButtonClick();
+        return;
+    }
     if (!engine::Input::keyPressedThisFrame(engine::Key::enter)) return;
     const engine::Ref<ShopItem> item = ShopHandler::instance ? ShopHandler::instance->selectedItem : nullptr;
     if (!item) return;

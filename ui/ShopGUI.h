@@ -3,7 +3,7 @@
 #include "platform/ui/Graphic.h"
 
 /// The shop's screen over the carousel: the middle plane's name and price, the coins, and unlock (plane not
-/// owned) or play (plane owned). Return presses whichever of the two is offered.
+/// owned) or play (plane owned). Return presses whichever of the two is offered, Escape goes back.
 class ShopGUI : public engine::Component {
 public:
     static inline engine::Ref<ShopGUI> instance;

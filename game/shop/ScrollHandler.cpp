@@ -1,8 +1,8 @@
 #include "game/shop/ScrollHandler.h"
 
-#include <cmath>
-
 #include "platform/input/Input.h"
+
+#include <cmath>
 
 void ScrollHandler::onCreate() { instance = this; }
 

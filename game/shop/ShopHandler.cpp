@@ -1,8 +1,5 @@
 #include "game/shop/ShopHandler.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "game/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
@@ -15,6 +12,9 @@
 #include "platform/render/Screen.h"
 #include "ui/GUIManager.h"
 #include "ui/ShopGUI.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "game/shop/ShopItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 /// The shop's controller: the catalogue of planes, what is owned and chosen, purchases, and the carousel
 /// that snaps the plane nearest to the middle of the shop camera's view and enlarges it.

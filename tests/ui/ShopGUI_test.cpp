@@ -117,3 +117,12 @@ TEST_F(ShopGUITest, ReturnBuysALockedPlaneWhenTheCoinsCoverIt) {
     EXPECT_EQ(coins(), 100);
     EXPECT_TRUE(gui().object().activeSelf()) << "buying stays in the shop";
 }
+
+TEST_F(ShopGUITest, EscapeGoesBackWithoutChoosing) {
+    open(0, "Blue,");
+    showPlane("Blue");
+    engine::Input::keyDown(engine::Key::escape);
+    frame();
+    EXPECT_FALSE(gui().object().activeSelf());
+    EXPECT_EQ(chosenName(), "Default");
+}

@@ -1,6 +1,6 @@
-#include <cctype>
-
 #include "tests/game/shop/ShopFixture.h"
+
+#include <cctype>
 
 namespace {
 class CarouselTest : public test::ShopFixture {

@@ -1,7 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "game/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
@@ -17,6 +14,9 @@
 #include "tests/support/SceneFixture.h"
 #include "ui/GUIManager.h"
 #include "ui/ShopGUI.h"
+
+#include <string>
+#include <vector>
 
 namespace test {
 
