@@ -13,6 +13,9 @@
 #include "tests/support/SceneFixture.h"
 #include "ui/GUICanvas.h"
 #include "ui/GUIManager.h"
+#include "ui/GameOverGUI.h"
+#include "ui/LikeUsButton.h"
+#include "ui/OneMoreChanceGUI.h"
 #include "ui/PauseGUI.h"
 #include "ui/ScreensReport.h"
 #include "ui/TutorialGUI.h"
@@ -366,4 +369,81 @@ TEST_F(ScreensTest, TheReportTellsTheScreenItsButtonsAndTheMusic) {
     EXPECT_EQ(r["activeScreen"], "inGame");
     EXPECT_EQ(r["music"]["playing"], true);
     EXPECT_NEAR(r["music"]["volume"].get<float>(), BackgroundMusic::instance->currentVolume, 1e-6f);
+}
+
+TEST_F(ScreensTest, TheCoinRewardGrantsOneToNineAfterItsEventAndNothingWhenSkipped) {
+    play();
+    crash();
+    GameOverGUI& over = *gui().gameOverGUI;
+    int before = -1, skipped = 0;
+    over.onGetCoinVideoEntirelyWatched.listeners.push_back([&] { before = score().specialPoints; });
+    over.onGetCoinVideoSkipped.listeners.push_back([&] { ++skipped; });
+    bool sawOne = false, sawNine = false;
+    for (int i = 0; i < 300; ++i) {
+        const int coins = score().specialPoints;
+        over.coinReward(true);
+        const int granted = score().specialPoints - coins;
+        ASSERT_GE(granted, 1);
+        ASSERT_LE(granted, 9) << "the upper bound is exclusive";
+        ASSERT_EQ(before, coins) << "the event sees the total without the reward";
+        sawOne |= granted == 1;
+        sawNine |= granted == 9;
+    }
+    EXPECT_TRUE(sawOne && sawNine);
+    const int coins = score().specialPoints;
+    over.coinReward(false);
+    EXPECT_EQ(score().specialPoints, coins);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(PrefsStore::getInt("SPECIALPOINTS"), coins) << "stored as it changes";
+}
+
+TEST_F(ScreensTest, DecliningOneMoreChanceEndsTheRunOnTheGameOverScreen) {
+    play();
+    gui().ShowOneMoreChanceGUI();
+    frames(1);
+    click("NoThanks");
+    EXPECT_TRUE(gm().oneMoreChanceUsed);
+    EXPECT_EQ(gm().gameState, State::gameover);
+    EXPECT_FALSE(shown("OneMoreChance"));
+    frames(2);  // a game over without delay still waits one frame
+    EXPECT_EQ(gui().activeScreen(), "gameOver");
+}
+
+// A video that never answers must not leave the player on no screen at all.
+TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoFallsBackToTheGameOverScreen) {
+    play();
+    gm().GameOver(0.0f);
+    frames(2);
+    gui().HideGameOverGUI();
+    gui().ShowOneMoreChanceGUI();
+    OneMoreChanceGUI& chance = *gui().oneMoreChanceGUI;
+    chance.rewardAnswerTimeout = 2.0f;
+    int successes = 0;
+    chance.onRewardVideoSuccess.listeners.push_back([&] { ++successes; });
+    chance.awaitRewardAnswer();  // as the video button does, before the screen hides
+    chance.Deactivate();
+    Time::setTimeScale(0.0f);  // the video overlay may freeze the game: the wait runs on unscaled time
+    seconds(1.9f);
+    EXPECT_EQ(gui().activeScreen(), "none") << "the video is still awaited";
+    seconds(0.2f);
+    EXPECT_EQ(gui().activeScreen(), "gameOver");
+    EXPECT_TRUE(engine::Log::contains("warning: the one-more-chance video never answered; showing the game-over screen"));
+    chance.oneMoreChanceReward(true);
+    EXPECT_EQ(successes, 0) << "an answer after the fallback changes nothing";
+    Time::setTimeScale(1.0f);
+}
+
+TEST_F(ScreensTest, TheLikeCaptionBreathesOnAllThreeAxes) {
+    play();
+    crash();
+    LikeUsButton* like = scene->findObjectOfType<LikeUsButton>();
+    ASSERT_NE(like, nullptr);
+    EXPECT_EQ(like->initialScale, engine::Vec3{1.0f});
+    engine::Vec3 low{1.0f};
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        low = glm::min(low, like->descriptionText->transform().localScale);
+    }
+    EXPECT_NEAR(low.x, 0.9f, 1e-5f);
+    EXPECT_NEAR(low.z, 0.9f, 1e-5f);
 }
