@@ -134,6 +134,8 @@ void Renderer::render(Scene& scene) {
     batch_.resetCounters();
     parentCache_.clear();
     lastParent_ = nullptr;
+    // The whole output, as it is now: a window that went full screen may not have told the renderer yet.
+    SDL_RenderSetViewport(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);

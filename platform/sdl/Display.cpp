@@ -36,9 +36,17 @@ Display::Display(const Settings& settings) : settings_(settings) {
         if (!sdl_) throw Error(std::string("cannot create the off-screen surface: ") + SDL_GetError());
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
-                                   settings_.height, flags);
+        int width = settings_.width, height = settings_.height;
+        SDL_DisplayMode desktop;
+        if (settings_.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Created at the desktop's size, so that it fills the screen even where no window manager resizes it.
+            if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+                width = desktop.w;
+                height = desktop.h;
+            }
+        }
+        window_ = SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) throw Error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetWindowMinimumSize(window_, 180, 320);
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -58,6 +58,22 @@ int Run::start(const std::vector<std::string>& flags, bool headless) {
     if (headless) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", dataDir_});
     args.insert(args.end(), flags.begin(), flags.end());
+    return spawn(std::move(args));
+}
+
+bool Run::startInWindow(const std::vector<std::string>& flags) {
+    const char* candidates[] = {"/usr/bin/xvfb-run", "/usr/local/bin/xvfb-run"};
+    const char* xvfb = nullptr;
+    for (const char* c : candidates)
+        if (access(c, X_OK) == 0) xvfb = c;
+    if (!xvfb) return false;
+    std::vector<std::string> args{xvfb, "-a", "-s", "-screen 0 1280x1024x24", VERDAX_BINARY, "--data-dir", dataDir_};
+    args.insert(args.end(), flags.begin(), flags.end());
+    spawn(std::move(args));
+    return true;
+}
+
+int Run::spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

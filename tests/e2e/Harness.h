@@ -33,6 +33,8 @@ public:
 
     /// Runs the game with these flags (plus --headless and --data-dir) and waits for it; the exit code.
     int start(const std::vector<std::string>& flags, bool headless = true);
+    /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.
+    bool startInWindow(const std::vector<std::string>& flags);
 
     int exitCode() const { return exitCode_; }
     const std::string& stderrText() const { return stderr_; }
@@ -47,6 +49,7 @@ public:
     std::map<std::string, std::string> store() const;
 
 private:
+    int spawn(std::vector<std::string> args);
     std::string dir_;
     std::string dataDir_;
     int exitCode_ = -1;

@@ -57,6 +57,26 @@ TEST(EndToEnd, TheDemoSceneDrawsAndAnInputScriptPressesItsButton) {
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
 }
 
+TEST(EndToEnd, TheWindowLetterboxesTheGameAndTakesScriptsToo) {
+    e2e::Run run;
+    const std::string script = run.write("press.json", R"([
+        {"frame": 5, "type": "press", "x": 270, "y": 130},
+        {"frame": 8, "type": "release", "x": 270, "y": 130}
+    ])");
+    const std::string shot = run.path("window.png");
+    // A landscape window: the 9:16 game area is 450x800 in its middle, and script points are pixels of it.
+    if (!run.startInWindow({"--demo", "--window", "1000x800", "--frames", "30", "--input-script", script,
+                            "--screenshot", "20:" + shot}))
+        GTEST_SKIP() << "no xvfb-run";
+    ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
+    const auto png = run.png(shot);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 450);
+    EXPECT_EQ(png->height, 800);
+    EXPECT_GT(png->distinctColours(), 50u);
+    EXPECT_NE(run.log().find("Demo button clicked"), std::string::npos) << run.log();
+}
+
 TEST(EndToEnd, HeadlessRunsAreDeterministic) {
     e2e::Run a, b;
     for (e2e::Run* run : {&a, &b})
