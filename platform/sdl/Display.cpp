@@ -77,6 +77,8 @@ Display::~Display() {
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last one out also lets SDL release what it holds besides its subsystems (its bus connection).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void Display::attach(Scene& scene) {

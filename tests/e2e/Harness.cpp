@@ -69,11 +69,14 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     if (!xvfb) return false;
     std::vector<std::string> args{xvfb, "-a", "-s", "-screen 0 1280x1024x24", VERDAX_BINARY, "--data-dir", dataDir_};
     args.insert(args.end(), flags.begin(), flags.end());
-    spawn(std::move(args));
+    // The X and GL libraries a window loads keep a few allocations to the end; the sanitizer build would
+    // count them as our leaks. Headless runs, which share all of our drawing code, still check for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    spawn(std::move(args), {std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
     return true;
 }
 
-int Run::spawn(std::vector<std::string> args) {
+int Run::spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -84,7 +87,19 @@ int Run::spawn(std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& extra : extraEnvironment)
+            replaced = replaced || entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
     int status = 0;

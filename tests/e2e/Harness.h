@@ -49,7 +49,7 @@ public:
     std::map<std::string, std::string> store() const;
 
 private:
-    int spawn(std::vector<std::string> args);
+    int spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment = {});
     std::string dir_;
     std::string dataDir_;
     int exitCode_ = -1;
