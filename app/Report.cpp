@@ -2,9 +2,7 @@
 
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
-#include "game/shop/ShopHandler.h"
-#include "game/shop/ShopItemProperties.h"
-#include "game/shop/ScrollHandler.h"
+#include "game/shop/ShopReport.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "ui/ScreensReport.h"
@@ -44,30 +42,6 @@ json objectsSection(engine::Scene& scene) {
                 {"total", scene.objectCount()}};
 }
 
-json shopSection() {
-    const auto shop = ShopHandler::instance;
-    if (!shop) return json::object();
-    auto nameOf = [](const engine::Ref<ShopItem>& i) { return i ? json(i->object().name) : json(nullptr); };
-    json items = json::array();
-    for (const auto& i : shop->shopItems) {
-        if (!i) continue;
-        items.push_back({{"name", i->object().name},
-                         {"price", i->price},
-                         {"owned", i->unlocked},
-                         {"chosen", i == shop->shopItemToUse}});
-    }
-    json out{{"open", ScrollHandler::instance && ScrollHandler::instance->isActiveAndEnabled()},
-             {"items", items},
-             {"middle", nameOf(shop->selectedItem)},
-             {"chosen", nameOf(shop->shopItemToUse)}};
-    if (shop->shopItemToUse)
-        if (const auto* props = shop->shopItemToUse->object().get<ShopItemProperties>()) {
-            out["chosenSpeed"] = props->SpeedMultiplier;
-            out["chosenTurning"] = props->steeringPower;
-        }
-    return out;
-}
-
 }  // namespace
 
 json FrameTimings::summary() const {
@@ -94,7 +68,7 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     r["timeScale"] = engine::Time::timeScale();
     r["prefs"] = prefsSection();
     r["objects"] = objectsSection(scene);
-    r["shop"] = shopSection();
+    r["shop"] = shopReport();
     r["timing"] = timings.summary();
     r["screens"] = screensReport(scene);
     return r;
