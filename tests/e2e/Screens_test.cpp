@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,18 +14,18 @@ constexpr const char* kPlay = R"("x": 270, "y": 380)";    // main menu: play
 constexpr const char* kResume = R"("x": 270, "y": 510)";  // pause: resume
 
 std::string click(int frame, const char* at) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + at + "}, {\"frame\": " +
-           std::to_string(frame + 2) + ", \"type\": \"release\", " + at + "}";
+    return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
+                       frame + 2, at);
 }
 std::string key(int frame, const char* name) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"keydown\", \"key\": \"" + name +
-           "\"}, {\"frame\": " + std::to_string(frame + 1) + ", \"type\": \"keyup\", \"key\": \"" + name + "\"}";
+    return fmt::format(R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})",
+                       frame, name, frame + 1, name);
 }
 
 TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
     e2e::Run run;
-    const std::string script = run.write("flow.json", "[" + click(40, kPlay) + ", " + key(90, "enter") + ", " +
-                                                          key(130, "escape") + ", " + click(170, kResume) + "]");
+    const std::string script = run.write("flow.json", fmt::format("[{}, {}, {}, {}]", click(40, kPlay), key(90, "enter"),
+                                                                  key(130, "escape"), click(170, kResume)));
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "240", "--input-script", script, "--report", report, "--screenshot",
                          "30:" + run.path("menu.png"), "--screenshot", "80:" + run.path("tutorial.png"),
@@ -64,7 +65,7 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         e2e::Run run;
-        const std::string script = run.write("s.json", "[" + row.events + "]");
+        const std::string script = run.write("s.json", fmt::format("[{}]", row.events));
         const std::string report = run.path("r.json");
         ASSERT_EQ(run.start({"--frames", "150", "--input-script", script, "--report", report}), 0) << run.stderrText();
         const auto r = run.report(report);
@@ -80,7 +81,7 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
 
 TEST(EndToEndScreens, MIsAStoredMute) {
     e2e::Run run;
-    const std::string script = run.write("m.json", "[" + key(10, "m") + "]");
+    const std::string script = run.write("m.json", fmt::format("[{}]", key(10, "m")));
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "30", "--input-script", script, "--report", report}), 0) << run.stderrText();
     EXPECT_EQ(run.report(report)["screens"]["masterVolume"], 0.0);
