@@ -1,0 +1,101 @@
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
+constexpr const char* kMenuShop = R"("x": 170, "y": 240)";  // main menu: shop
+constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";  // main menu: play
+constexpr const char* kUnlock = R"("x": 270, "y": 165)";    // shop: unlock, and fly it in the same place
+constexpr const char* kBack = R"("x": 70, "y": 795)";       // shop: back
+
+std::string at(int frame, const char* type, int x, int y) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
+           ", \"y\": " + std::to_string(y) + "}";
+}
+std::string click(int frame, const char* where) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + where +
+           "}, {\"frame\": " + std::to_string(frame + 2) + ", \"type\": \"release\", " + where + "}";
+}
+/// Drags the row one plane to the left: 100 px in five frames, a still frame, release.
+std::string dragOnePlane(int frame) {
+    std::string s = at(frame, "press", 400, 480);
+    for (int i = 1; i <= 5; ++i) s += ", " + at(frame + i, "move", 400 - 20 * i, 480);
+    return s + ", " + at(frame + 8, "release", 300, 480);
+}
+
+/// A player who has played before: the store holds coins and the tutorial has been seen.
+void seedStore(e2e::Run& run, int coins) {
+    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES "
+        "('SPECIALPOINTS', 0, " +
+        std::to_string(coins) + ", NULL), ('TUTORIALSHOWN', 0, 1, NULL);";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(EndToEndShop, DragBuyGoBackThenChooseAndFlyTheNewPlane) {
+    e2e::Run run;
+    seedStore(run, 40);
+    const std::string script =
+        run.write("shop.json", "[" + click(40, kMenuShop) + ", " + dragOnePlane(80) + ", " + click(130, kUnlock) +
+                                   ", " + click(170, kBack) + ", " + click(210, kMenuShop) + ", " +
+                                   click(250, kUnlock) + ", " + click(290, kMenuPlay) + "]");
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "360", "--input-script", script, "--report", report, "--screenshot",
+                         "84:" + run.path("drag.png"), "--screenshot", "150:" + run.path("bought.png")}),
+              0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    EXPECT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["shop"]["chosen"], "Biplane");
+    EXPECT_EQ(r["shop"]["items"][1]["owned"], true);
+    EXPECT_EQ(r["records"]["specialPoints"], 10);
+    const auto store = run.store();
+    EXPECT_EQ(store.at("BOUGHTITEMS"), "Biplane,");
+    EXPECT_EQ(store.at("SHOPITEMTOUSE"), "Biplane");
+    EXPECT_EQ(store.at("SPECIALPOINTS"), "10");
+    for (const char* shot : {"drag.png", "bought.png"}) {
+        const auto png = run.png(run.path(shot));
+        ASSERT_TRUE(png) << shot;
+        EXPECT_GT(png->distinctColours(), 50u) << shot << " looks blank";
+    }
+}
+
+TEST(EndToEndShop, TooFewCoinsBuyNothingAndADamagedChoiceFallsBackWithOneWarning) {
+    e2e::Run run;
+    seedStore(run, 29);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT OR REPLACE INTO prefs VALUES ('SHOPITEMTOUSE', 1, NULL, 'Delta'),"
+                 " ('BOUGHTITEMS', 1, NULL, ',,Nothing,,')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string script =
+        run.write("s.json", "[" + click(40, kMenuShop) + ", " + dragOnePlane(80) + ", " + click(130, kUnlock) + "]");
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "180", "--input-script", script, "--report", report}), 0) << run.stderrText();
+    const auto r = run.report(report);
+    EXPECT_EQ(r["gameState"], "shop");
+    EXPECT_EQ(r["shop"]["middle"], "Biplane");
+    EXPECT_EQ(r["shop"]["items"][1]["owned"], false);
+    EXPECT_EQ(r["shop"]["chosen"], "Classic") << "a plane never bought is not flown";
+    EXPECT_EQ(r["records"]["specialPoints"], 29);
+    const std::string log = run.log();
+    const std::string warning = "the stored plane 'Delta' is not owned; flying 'Classic' instead";
+    const auto first = log.find(warning);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "one warning";
+    EXPECT_EQ(run.store().at("BOUGHTITEMS"), ",,Nothing,,") << "reading a save never rewrites it";
+}
+
+}  // namespace
