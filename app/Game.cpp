@@ -5,6 +5,9 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
 
 #include <ctime>
@@ -21,6 +24,7 @@ double threadCpuMs() {
 Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
+    engine::AdsSdk::shutdown();  // the ad SDK's thread must not answer into a scene that is going
     scene_.reset();
     engine::PrefsStore::close();
 }
@@ -28,6 +32,7 @@ Game::~Game() {
 bool Game::openDataFolder() {
     const std::filesystem::path dir(options_.dataDir);
     engine::Log::openFile((dir / "verdax-skies.log").string());
+    engine::DataFolder::set(options_.dataDir);
     std::string error;
     if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &error)) {
         engine::Log::error("the store could not be opened (" + error + "); records of this session will not be kept");
@@ -48,6 +53,8 @@ bool Game::takeScreenshot(const std::string& path) {
 int Game::run() {
     openDataFolder();
     engine::Random::seed(options_.seed);
+    engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
+    engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
     scene_ = std::make_unique<engine::Scene>(options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);

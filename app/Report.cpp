@@ -5,6 +5,7 @@
 #include "game/shop/ShopReport.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
+#include "services/ServicesReport.h"
 #include "ui/ScreensReport.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     r["prefs"] = prefsSection();
     r["objects"] = objectsSection(scene);
     r["shop"] = shopReport();
+    r["services"] = servicesReport();
     r["timing"] = timings.summary();
     r["screens"] = screensReport(scene);
     return r;

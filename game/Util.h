@@ -10,4 +10,6 @@ public:
     static std::string FloatToTime(float toConvert, const std::string& format);
     /// "minutes:seconds", or "hours:minutes:seconds" from an hour on, in plain numbers.
     static std::string getDurationString(float seconds);
+    /// A native message dialog with a title, a message and one "OK" button; the caller is not told the answer.
+    static void ShowPopUp(const std::string& title, const std::string& dialogmessage);
 };

@@ -8,6 +8,8 @@
 #include "ui/GUIManager.h"
 #include "ui/InGameGUI.h"
 #include "platform/core/Log.h"
+#include "services/ads/AdNetworksManager.h"
+#include "services/social/Leaderboard.h"
 #include "platform/core/Time.h"
 
 void VerdaxGameManager::onCreate() {
@@ -23,6 +25,7 @@ void VerdaxGameManager::StartGame() {
     ResetGame(true, true);
     if (auto score = ScoreHandler::instance) score->incrementNumberOfGames();  // once per press of play
     if (auto gui = GUIManager::instance) gui->ShowInGameGUI();
+    if (auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance) ads->ShowBanner();
     gameState = GameState::game;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
     if (auto img = wheelImg.get()) img->setEnabled(true);
@@ -50,8 +53,13 @@ engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     if (auto sounds = SoundsManager::instance) sounds->PlayGameOverSound();
     const bool firstEndOfRun = !runEndReported_;
     runEndReported_ = true;
+    const auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance;
+    if (ads) ads->HideBanner();
+    if (auto board = Leaderboard::instance; board && firstEndOfRun)
+        board->reportScore(static_cast<std::int64_t>(ScoreHandler::instance ? ScoreHandler::instance->score : 0));
     if (auto gui = GUIManager::instance) gui->ShowGameOverGUI();
     if (auto hud = InGameGUI::instance) hud->object().setActive(false);
     if (firstEndOfRun && !onInterstitialClosed_)
         onInterstitialClosed_ = std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
+    if (firstEndOfRun && ads) ads->ShowInterstitial(*onInterstitialClosed_);
 }

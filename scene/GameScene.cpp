@@ -8,6 +8,7 @@
 #include "game/VerdaxGameManager.h"
 #include "scene/ScreensScene.h"
 #include "scene/ShopScene.h"
+#include "scene/ServicesScene.h"
 
 void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
     engine::SceneObject& managers = scene.create("Managers");
@@ -25,4 +26,5 @@ void buildGameScene(engine::Scene& scene) {
     buildRunCore(scene, parts);
     buildScreens(scene, parts);
     buildShop(scene, parts);
+    buildServices(scene, parts);
 }

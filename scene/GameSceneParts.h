@@ -24,4 +24,5 @@ struct GameSceneParts {
     engine::Ref<engine::SceneObject> shopItems;
     engine::Ref<engine::SceneObject> shopCamera;
     engine::Ref<engine::SceneObject> shopScreen;
+    engine::Ref<engine::SceneObject> adManager;  ///< the ad manager's object (manager, AdMob, dispatcher)
 };

@@ -1,0 +1,126 @@
+#include "platform/services/NativeDialogs.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/services/MainThreadLater.h"
+#include "platform/services/OverlayKit.h"
+#include "platform/services/UrlOpener.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Entry {
+    int id;
+    NativeDialogs::Dialog dialog;
+};
+
+struct State {
+    std::vector<Entry> open;
+    int nextId = 1;
+    int shown = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+/// Takes the top dialog off the screen, then answers on the next frame.
+void answer(std::function<void()> action, const std::string& storeUrl) {
+    Entry top = std::move(state().open.back());
+    state().open.pop_back();
+    if (auto* o = DialogOverlay::current.get()) o->refresh();
+    MainThreadLater::post([action = std::move(action), storeUrl] {
+        if (!storeUrl.empty()) UrlOpener::open(storeUrl);
+        if (action) action();
+    });
+}
+
+}  // namespace
+
+int NativeDialogs::show(Dialog dialog) {
+    State& s = state();
+    const int id = s.nextId++;
+    s.open.push_back(Entry{id, std::move(dialog)});
+    ++s.shown;
+    if (auto* o = DialogOverlay::ensure()) o->refresh();
+    return id;
+}
+
+std::vector<NativeDialogs::Shown> NativeDialogs::open() {
+    std::vector<Shown> out;
+    for (const auto& e : state().open) {
+        Shown s{e.id, e.dialog.title, e.dialog.message, {}};
+        for (const auto& b : e.dialog.buttons) s.buttons.push_back(b.title);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+int NativeDialogs::shownCount() { return state().shown; }
+
+bool NativeDialogs::press(const std::string& buttonTitle) {
+    State& s = state();
+    if (s.open.empty()) return false;
+    const Dialog& d = s.open.back().dialog;
+    for (std::size_t i = 0; i < d.buttons.size(); ++i) {
+        if (d.buttons[i].title != buttonTitle) continue;
+        const bool rate = static_cast<int>(i) == d.rateButton;
+        answer(d.buttons[i].action, rate ? d.storeUrl : std::string());
+        return true;
+    }
+    return false;
+}
+
+bool NativeDialogs::dismiss() {
+    State& s = state();
+    if (s.open.empty()) return false;
+    answer(s.open.back().dialog.onDismiss, {});
+    return true;
+}
+
+void NativeDialogs::reset() {
+    state() = State{};
+    if (auto* o = DialogOverlay::current.get()) o->refresh();
+}
+
+DialogOverlay* DialogOverlay::ensure() {
+    if (auto* o = current.get()) return o;
+    Scene* scene = Scene::current();
+    if (!scene) return nullptr;
+    SceneObject& root = overlay::canvas(*scene, "DialogOverlay", overlay::kDialogsOrder);
+    current = Ref<DialogOverlay>(root.add<DialogOverlay>());
+    return current.get();
+}
+
+void DialogOverlay::refresh() {
+    using namespace overlay;
+    if (panel_) scene().destroy(panel_);
+    panel_ = {};
+    const auto& open = state().open;
+    if (open.empty()) return;
+    const NativeDialogs::Dialog& d = open.back().dialog;
+
+    SceneObject& shade = fill(object(), "DialogShade");
+    image(shade, "", kDim, true);
+    shade.add<engine::Button>().onClick.listeners.push_back([] { NativeDialogs::dismiss(); });
+    panel_ = shade.ref();
+
+    const float width = 900.0f;
+    SceneObject& card = element(shade, "DialogCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {width, 640.0f});
+    image(card, "panel.svg", kWhite, true).preserveAspect = false;  // presses on the card do not dismiss
+    text(card, "DialogTitle", d.title, 64.0f, {0.0f, 210.0f}, {820.0f, 100.0f}, kWhite, true);
+    text(card, "DialogMessage", d.message, 42.0f, {0.0f, 60.0f}, {820.0f, 180.0f}, kSky);
+    const int n = static_cast<int>(d.buttons.size());
+    const float slot = n > 0 ? (width - 80.0f) / static_cast<float>(n) : 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float x = -(width - 80.0f) / 2.0f + slot * (static_cast<float>(i) + 0.5f);
+        const std::string title = d.buttons[static_cast<std::size_t>(i)].title;
+        button(card, "DialogButton" + std::to_string(i), title, {x, -200.0f}, {slot - 24.0f, 130.0f},
+               [title] { NativeDialogs::press(title); });
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::overlay {
+
+/// The game's look for the services' overlays: the screens' navy panel, orange buttons and white text.
+inline const Rgba kNavy{0.078f, 0.188f, 0.310f, 0.97f};
+inline const Rgba kDim{0.02f, 0.05f, 0.09f, 0.72f};
+inline const Rgba kSky{0.310f, 0.765f, 0.969f, 1.0f};
+inline const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const Rgba kGold{0.953f, 0.612f, 0.169f, 1.0f};
+
+/// Sorting orders above every screen of the game: ads under dialogs, dialogs on top.
+inline constexpr int kAdsOrder = 900;
+inline constexpr int kScreensOrder = 950;
+inline constexpr int kDialogsOrder = 1000;
+
+/// A canvas of its own at the root, kept across reloads so that what it shows outlives a reload.
+SceneObject& canvas(Scene& scene, const std::string& name, int sortingOrder);
+/// An interface element; anchors, pivot, position and size in the canvas's reference units.
+SceneObject& element(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                     Vec2 size, Vec2 pivot = {0.5f, 0.5f});
+/// An element filling its parent.
+SceneObject& fill(SceneObject& parent, const std::string& name);
+Image& image(SceneObject& object, const std::string& picture, Rgba color = kWhite, bool raycast = false);
+Text& text(SceneObject& parent, const std::string& name, const std::string& line, float fontSize, Vec2 position,
+           Vec2 size, Rgba color = kWhite, bool bold = false);
+/// A button with the game's orange picture (or another) and a label; `onClick` runs when it is pressed.
+Button& button(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position, Vec2 size,
+               std::function<void()> onClick, const std::string& picture = "button.svg");
+
+}  // namespace engine::overlay

@@ -1,0 +1,161 @@
+#include "platform/services/UrlOpener.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    bool headless = false;
+    UrlOpener::Launcher launcher;
+    std::vector<std::string> opened;
+    int refused = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool launch(const std::vector<std::string>& argv) {
+    UrlOpener::Launcher launcher;
+    bool headless;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        launcher = s.launcher;
+        headless = s.headless;
+    }
+    if (launcher) return launcher(argv);
+    if (headless) return true;  // recorded only
+    return spawnDetached(argv);
+}
+
+void remember(const std::string& what) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.opened.push_back(what);
+}
+
+}  // namespace
+
+bool spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        Log::warning("cannot start " + argv[0] + ": " + std::strerror(rc));
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);  // no zombie is left behind
+    }).detach();
+    return true;
+}
+
+bool UrlOpener::isOpenable(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string scheme = lower(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https") return false;
+    if (url.compare(colon, 3, "://") != 0) return false;
+    const std::size_t hostStart = colon + 3;
+    const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+    if ((hostEnd == std::string::npos ? url.size() : hostEnd) == hostStart) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!isOpenable(url)) {
+        {
+            State& s = state();
+            std::lock_guard lock(s.mutex);
+            ++s.refused;
+        }
+        Log::warning("refusing to open '" + url + "': only http and https addresses are opened");
+        return false;
+    }
+    remember(url);
+    if (!launch({"xdg-open", url})) {
+        Log::warning("could not open " + url);
+        return false;
+    }
+    return true;
+}
+
+bool UrlOpener::openFolder(const std::string& path) {
+    if (path.empty() || path.front() != '/') {
+        Log::warning("refusing to open the folder '" + path + "': not an absolute path");
+        return false;
+    }
+    remember(path);
+    return launch({"xdg-open", path});
+}
+
+void UrlOpener::setHeadless(bool headless) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.headless = headless;
+}
+
+void UrlOpener::setLauncher(Launcher launcher) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.launcher = std::move(launcher);
+}
+
+std::string UrlOpener::lastOpened() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.opened.empty() ? std::string() : s.opened.back();
+}
+
+std::vector<std::string> UrlOpener::opened() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.opened;
+}
+
+int UrlOpener::refusedCount() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.refused;
+}
+
+void UrlOpener::reset() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.launcher = nullptr;
+    s.opened.clear();
+    s.refused = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "scene/ServicesScene.h"
+
+#include "services/ads/AdMob.h"
+#include "services/ads/AdNetworksManager.h"
+#include "services/ads/FBLikeToUnlock.h"
+#include "services/ads/VantoroMainThreadDispatcher.h"
+#include "services/social/GooglePlayLeaderBoardID.h"
+#include "services/social/Leaderboard.h"
+#include "services/social/RateManager.h"
+#include "services/social/RateUsPopup.h"
+
+namespace {
+// The game's own store page, where both the rate prompt and the menu's rate button lead.
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.verdax.skies";
+}  // namespace
+
+void buildServices(engine::Scene& scene, GameSceneParts& parts) {
+    using namespace Verdax::Assets::VantoroAdnetworks;
+
+    engine::SceneObject& ads = scene.create("AdManager");
+    parts.adManager = ads.ref();
+    auto& manager = ads.add<AdNetworksManager>();  // first: a later scene's copy goes before the rest wakes
+    // AdMob for every format, so that the desktop stand-in shows the banner, interstitials and videos.
+    manager.bannerAdNetworkToUse = AdNetworksManager::BannerAdNetworks::admob;
+    manager.interstitialAdNetworkToUse = AdNetworksManager::InterstitialAdNetworks::admob;
+    manager.rewardedVideoAdNetworkToUse = AdNetworksManager::RewardedVideoAdNetworks::admob;
+    manager.showInterstitialEveryXCalls = 3;  // every third game over, as the publisher asks
+    auto& admob = ads.add<Admob::AdMob>();
+    // The publisher's ad units; the desktop build uses the Android set.
+    admob.androidBannerID = "verdax-skies-android-banner";
+    admob.androidInterstitialID = "verdax-skies-android-interstitial";
+    admob.androidRewardVideoID = "verdax-skies-android-rewarded";
+    admob.IOSBannerID = "verdax-skies-ios-banner";
+    admob.IOSInterstitialID = "verdax-skies-ios-interstitial";
+    admob.IOSRewardVideoID = "verdax-skies-ios-rewarded";
+    admob.bannerPosition = engine::AdPosition::Top;  // the run's controls sit at the bottom
+    ads.add<VantoroMainThreadDispatcher>();
+
+    auto& like = scene.create("FBLikeToUnlock").add<FBLikeToUnlock>();
+    like.facebookURL = "https://www.facebook.com/verdaxskies";  // the game's page
+
+    auto& rate = scene.create("RateUsPopup").add<RateUsPopup>();
+    rate.androidAppURL = kStorePage;
+    rate.appleID = "6450000001";
+    rate.showEveryXSeconds = 600;  // ten minutes of play: long enough to have enjoyed a few runs
+
+    auto& rateManager = scene.create("RateManager").add<RateManager>();
+    rateManager.androidAppStoreUrl = kStorePage;
+    rateManager.iOSAppStoreUrl = "https://apps.apple.com/app/id6450000001";
+
+    auto& board = scene.create("Leaderboard").add<Leaderboard>();
+    board.googlePlayLeaderboardID = GooglePlayLeaderBoardID::leaderboard_leaderboard;
+    board.gameCenterLeaderboardID = "verdax.skies.best_runs";
+}

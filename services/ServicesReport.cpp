@@ -1,0 +1,81 @@
+#include "services/ServicesReport.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/GamesServices.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/UrlOpener.h"
+#include "services/ads/AdNetworksManager.h"
+#include "services/ads/FBLikeToUnlock.h"
+#include "services/social/Leaderboard.h"
+#include "services/social/RateUsPopup.h"
+
+#include <string>
+
+using nlohmann::json;
+using Verdax::Assets::VantoroAdnetworks::AdNetworksManager;
+using Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock;
+
+namespace {
+
+json adsSection() {
+    const engine::AdsRecord sdk = engine::AdsSdk::record();
+    const auto& tally = AdNetworksManager::tally;
+    const auto manager = AdNetworksManager::instance;
+    return json{{"mode", std::string(engine::adsModeName(engine::AdsSdk::mode()))},
+                {"adsEnabled", manager ? manager->AdsEnabled() : engine::PrefsStore::getInt("VANTORO_ADS_ENABLED", 1) == 1},
+                {"adFreeHour", manager ? !manager->object().activeSelf() : false},
+                {"bannerShown", engine::AdsSdk::visibleBanner() != nullptr},
+                {"bannerRequests", tally.bannerRequests},
+                {"bannerShows", sdk.bannerShows},
+                {"interstitialRequests", tally.interstitialRequests},
+                {"interstitialCalls", AdNetworksManager::interstitialCalls},
+                {"interstitialAttempts", tally.interstitialAttempts},
+                {"interstitialShows", sdk.interstitialShows},
+                {"interstitialCloses", sdk.interstitialCloses},
+                {"rewardedRequests", tally.rewardedRequests},
+                {"rewardedShows", sdk.rewardedShows},
+                {"rewardedResults", tally.rewardedResults},
+                {"rewardedCompleted", sdk.rewardedCompleted},
+                {"rewardedClosedEarly", sdk.rewardedClosedEarly}};
+}
+
+json likeSection() {
+    const auto like = FBLikeToUnlock::instance;
+    return json{{"liked", like ? like->Liked() : engine::PrefsStore::getInt("FACEBOOKLIKED", 0) != 0},
+                {"likedDate", like ? like->GetPageLikedDate() : engine::PrefsStore::getInt("FACEBOOKLIKEDDATE", 0)}};
+}
+
+json rateSection() {
+    const auto rate = RateUsPopup::instance;
+    return json{{"seconds", rate ? rate->totalSecondsElapsed : engine::PrefsStore::getInt("POPUPSECONDS", 0)},
+                {"showEveryXSeconds", rate ? rate->showEveryXSeconds : 0},
+                {"state", rate ? rate->GetRateStatusFromPrefs() : engine::PrefsStore::getString("RATEPOPUPPREF", "REMIND")},
+                {"showing", rate ? rate->showing : false}};
+}
+
+json leaderboardSection() {
+    const auto board = Leaderboard::instance;
+    const std::string id = board ? board->leaderboardIdToUse : std::string();
+    json entries = json::array();
+    if (!id.empty())
+        for (const auto& e : engine::GamesServices::topScores(id, 10)) entries.push_back(json{{"player", e.player}, {"score", e.score}});
+    return json{{"signedIn", board ? board->isLogged : false},
+                {"reports", id.empty() ? 0 : engine::GamesServices::reportCount(id)},
+                {"best", id.empty() ? -1 : engine::GamesServices::best(id)},
+                {"entries", entries}};
+}
+
+}  // namespace
+
+json servicesReport() {
+    return json{{"ads", adsSection()},
+                {"like", likeSection()},
+                {"rate", rateSection()},
+                {"leaderboard", leaderboardSection()},
+                {"lastAddressOpened", engine::UrlOpener::lastOpened()},
+                {"lastShare", json{{"image", engine::ShareSheet::lastImage()},
+                                   {"text", engine::ShareSheet::lastText()},
+                                   {"count", engine::ShareSheet::shownCount()}}}};
+}

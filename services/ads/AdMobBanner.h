@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/services/AdsSdk.h"
+
+#include <memory>
+#include <string>
+
+namespace Verdax::Assets::VantoroAdnetworks::Admob {
+
+/// The one banner view of the process: loaded and hidden when made, then shown and hidden on request.
+class AdMobBanner {
+public:
+    AdMobBanner(std::string adUnitID, engine::AdPosition position);
+    std::shared_ptr<engine::BannerView> RequestBanner();
+    void Show();
+    void Hide();
+
+    std::shared_ptr<engine::BannerView> banner;
+    engine::AdPosition position;
+    std::string adUnitID;
+};
+
+}  // namespace Verdax::Assets::VantoroAdnetworks::Admob

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/core/Component.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Verdax::Assets::VantoroAdnetworks {
+
+/// One hour without banners and interstitials for liking the game's page; survives scene reloads.
+class FBLikeToUnlock : public engine::Component {
+public:
+    static inline engine::Ref<FBLikeToUnlock> instance;
+    std::string facebookURL;  ///< scene setting
+    std::string likedPrefString = "FACEBOOKLIKED";
+    std::string likedDatePrefsString = "FACEBOOKLIKEDDATE";
+
+    /// Seconds since 1970-01-01 UTC; tests set a clock of their own.
+    static inline std::function<double()> clock;
+
+    void LikePage();
+    engine::Routine LikePageRoutine();
+    void SetPageLiked();
+    std::int32_t GetCurrentTime() const;
+    bool Liked() const;
+    std::int32_t GetPageLikedDate() const;
+    engine::Routine CheckIfHaveToEnableOrDisableAds();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+};
+
+}  // namespace Verdax::Assets::VantoroAdnetworks

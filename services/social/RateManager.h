@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Component.h"
+
+#include <string>
+
+/// The store addresses that the rate controls open.
+class RateManager : public engine::Component {
+public:
+    std::string androidAppStoreUrl;  ///< scene setting
+    std::string iOSAppStoreUrl;      ///< scene setting; an iOS build's
+    static inline engine::Ref<RateManager> instance;
+
+    void rateGame();
+
+protected:
+    void onCreate() override;
+};

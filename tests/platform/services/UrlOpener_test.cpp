@@ -1,0 +1,80 @@
+#include "platform/core/Log.h"
+#include "platform/services/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setQuiet(true);
+        engine::Log::startCapture();
+        engine::UrlOpener::reset();
+        engine::UrlOpener::setLauncher([this](const std::vector<std::string>& argv) {
+            launched.push_back(argv);
+            return true;
+        });
+    }
+    void TearDown() override {
+        engine::UrlOpener::reset();
+        engine::Log::stopCapture();
+        engine::Log::setQuiet(false);
+    }
+    std::vector<std::vector<std::string>> launched;
+};
+
+TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const std::vector<Case> cases{
+        {"https://www.facebook.com/verdaxskies", true},
+        {"HTTP://example.com/a?b=1&c=$(id);x", true},  // shell characters are just characters
+        {"https://play.google.com/store/apps/details?id=com.verdax.skies", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com", false},
+        {"https://", false},
+        {"http:example.com", false},
+        {"https://exa mple.com", false},
+        {"https://example.com\n--help", false},
+        {"; rm -rf ~", false},
+        {"", false},
+        {"-https://example.com", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        launched.clear();
+        EXPECT_EQ(engine::UrlOpener::open(c.url), c.opened);
+        if (c.opened) {
+            ASSERT_EQ(launched.size(), 1u);
+            EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", c.url}));
+            EXPECT_EQ(engine::UrlOpener::lastOpened(), c.url);
+        } else {
+            EXPECT_TRUE(launched.empty());
+            EXPECT_TRUE(engine::Log::contains("warning: refusing to open '" + c.url +
+                                              "': only http and https addresses are opened"));
+        }
+    }
+    EXPECT_EQ(engine::UrlOpener::refusedCount(), 10);
+}
+
+TEST_F(UrlOpenerTest, HeadlessRunsOnlyRecord) {
+    engine::UrlOpener::setLauncher(nullptr);
+    engine::UrlOpener::setHeadless(true);
+    EXPECT_TRUE(engine::UrlOpener::open("https://example.com/page"));
+    EXPECT_EQ(engine::UrlOpener::opened(), std::vector<std::string>{"https://example.com/page"});
+    engine::UrlOpener::setHeadless(false);
+}
+
+TEST_F(UrlOpenerTest, AProgramThatCannotBeStartedIsReported) {
+    EXPECT_FALSE(engine::spawnDetached({"/nonexistent/verdax-opener", "https://example.com"}));
+    EXPECT_TRUE(engine::spawnDetached({"true", "https://example.com; touch /tmp/verdax-should-not-exist"}));
+}
+
+}  // namespace
