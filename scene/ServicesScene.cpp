@@ -8,10 +8,34 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/RateManager.h"
 #include "services/social/RateUsPopup.h"
+#include "services/social/ShareManager.h"
+#include "ui/GameOverGUI.h"
+#include "ui/MainMenuGUI.h"
+#include "ui/OneMoreChanceGUI.h"
 
 namespace {
 // The game's own store page, where both the rate prompt and the menu's rate button lead.
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.verdax.skies";
+void bind(engine::Ref<engine::Button> button, std::function<void()> action) {
+    if (auto* b = button.get()) b->onClick.listeners.push_back(std::move(action));
+}
+
+/// The screens' buttons that reach the services.
+void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
+    if (auto* menu = scene.findObjectOfType<MainMenuGUI>(true)) bind(parts.mainMenuRateButton, [menu] { menu->OnRateButtonClick(); });
+    if (auto* over = scene.findObjectOfType<GameOverGUI>(true)) {
+        bind(parts.gameOverCoinButton, [over] { over->OnGetCoinButtonClick(); });
+        bind(parts.gameOverLeaderboardButton, [over] { over->OnLeaderboardButtonClick(); });
+        bind(parts.gameOverShareButton, [over] { over->OnShareButtonClick(); });
+    }
+    if (auto* chance = scene.findObjectOfType<OneMoreChanceGUI>(true))
+        bind(parts.oneMoreChanceVideoButton, [chance] { chance->OnOneMoreChanceButtonClick(); });
+    // The like button leads to the page and its hour without ads.
+    bind(parts.gameOverLikeButton, [] {
+        if (auto like = Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock::instance) like->LikePage();
+    });
+}
+
 }  // namespace
 
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {
@@ -47,6 +71,11 @@ void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     auto& rateManager = scene.create("RateManager").add<RateManager>();
     rateManager.androidAppStoreUrl = kStorePage;
     rateManager.iOSAppStoreUrl = "https://apps.apple.com/app/id6450000001";
+
+    auto& share = scene.create("ShareManager").add<ShareManager>();
+    share.shareMessage = "I just flew in Verdax Skies! How long can you dodge the missiles?";
+
+    bindScreenButtons(scene, parts);
 
     auto& board = scene.create("Leaderboard").add<Leaderboard>();
     board.googlePlayLeaderboardID = GooglePlayLeaderBoardID::leaderboard_leaderboard;

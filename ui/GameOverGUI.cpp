@@ -7,6 +7,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "ui/GUIManager.h"
+#include "services/ads/AdNetworksManager.h"
+#include "services/social/Leaderboard.h"
+#include "services/social/ShareManager.h"
 
 #include <string>
 
@@ -16,6 +19,35 @@ void GameOverGUI::onUpdate() {
     if (scoreText) scoreText->text = std::to_string(score->score);
     if (highScoreText) highScoreText->text = std::to_string(score->highScore);
     if (diamondText) diamondText->text = std::to_string(score->specialPoints);
+}
+
+void GameOverGUI::OnGetCoinButtonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    if (auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance) {
+        const engine::Handle self = handle();
+        ads->ShowRewardedVideo([self](bool watched) {
+            if (auto* over = engine::Ref<GameOverGUI>::fromHandle(self).get()) {
+                over->coinReward(watched);
+                return;
+            }
+            // The screen went with a reload while the video played: a watched video still pays.
+            const VerdaxGameManager* gm = VerdaxGameManager::instance.get();
+            if (watched && gm && ScoreHandler::instance)
+                ScoreHandler::instance->increaseSpecialPoints(
+                    engine::Random::range(gm->minCoinsToAddOnReward, gm->maxCointsToAddOnReward));
+        });
+    }
+    if (auto button = GetCoinButton.get()) button->interactable = false;
+}
+
+void GameOverGUI::OnLeaderboardButtonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    if (auto board = Leaderboard::instance) board->showLeaderboard();
+}
+
+void GameOverGUI::OnShareButtonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    if (auto share = ShareManager::instance) share->share();
 }
 
 void GameOverGUI::OnPlayButtonClick() {

@@ -14,6 +14,9 @@ public:
     engine::SceneEvent onGetCoinVideoEntirelyWatched;  ///< before the coins are added
     engine::SceneEvent onGetCoinVideoSkipped;
 
+    void OnGetCoinButtonClick();
+    void OnLeaderboardButtonClick();
+    void OnShareButtonClick();
     void OnPlayButtonClick();
     void OnBallShopClick();
     void Deactivate();

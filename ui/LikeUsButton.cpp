@@ -2,10 +2,16 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "services/ads/FBLikeToUnlock.h"
 
 void LikeUsButton::onEnable() {
     if (initialScale == engine::Vec3{0.0f} && descriptionText) initialScale = descriptionText->transform().localScale;
     startRoutine(textAnimation());
+}
+
+void LikeUsButton::onUpdate() {
+    const auto like = Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock::instance;
+    if (like && like->Liked() && object().activeInHierarchy()) object().setActive(false);
 }
 
 engine::Routine LikeUsButton::textAnimation() {

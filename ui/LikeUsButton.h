@@ -14,4 +14,5 @@ public:
 
 protected:
     void onEnable() override;
+    void onUpdate() override;
 };

@@ -5,6 +5,8 @@
 #include "game/VerdaxGameManager.h"
 #include "platform/core/SceneObject.h"
 #include "ui/GUIManager.h"
+#include "platform/services/UrlOpener.h"
+#include "services/social/RateManager.h"
 
 #include <string>
 
@@ -19,6 +21,11 @@ void MainMenuGUI::onUpdate() {
     if (!score) return;
     if (highscoreText) highscoreText->text = originalHighScoreText + std::to_string(score->highScore);
     if (gamesPlayedText) gamesPlayedText->text = originalGamesPlayedText + std::to_string(score->numberOfGames);
+}
+
+void MainMenuGUI::OnRateButtonClick() {
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    if (auto rate = RateManager::instance) engine::UrlOpener::open(rate->androidAppStoreUrl);
 }
 
 void MainMenuGUI::OnPlayButtonClick() {

@@ -15,6 +15,7 @@ public:
 
     void OnPlayButtonClick();
     void OnShopButtonClick();
+    void OnRateButtonClick();
 
 protected:
     void onCreate() override;

@@ -4,7 +4,21 @@
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "services/ads/AdNetworksManager.h"
 #include "ui/GUIManager.h"
+
+void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
+    if (!object().activeInHierarchy()) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    if (auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance) {
+        awaitRewardAnswer();
+        const engine::Handle self = handle();
+        ads->ShowRewardedVideo([self](bool watched) {
+            if (auto* chance = engine::Ref<OneMoreChanceGUI>::fromHandle(self).get()) chance->oneMoreChanceReward(watched);
+        });
+    }
+    Deactivate();
+}
 
 void OneMoreChanceGUI::OnGameOverButtonClick() {
     if (!object().activeInHierarchy()) return;

@@ -10,6 +10,7 @@ public:
     /// Unscaled seconds to wait for the video's answer before the game-over screen is shown anyway (tunable).
     float rewardAnswerTimeout = 90.0f;
 
+    void OnOneMoreChanceButtonClick();
     void OnGameOverButtonClick();
     void Activate();
     void Deactivate();

@@ -3,6 +3,7 @@
 #include "platform/services/AdOverlay.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AndroidBridge.h"
+#include "platform/services/DataFolder.h"
 #include "platform/services/GamesServices.h"
 #include "platform/services/MainThreadLater.h"
 #include "platform/services/NativeDialogs.h"
@@ -53,6 +54,7 @@ protected:
         engine::ShareSheet::reset();
         engine::AndroidBridge::reset();
         engine::MainThreadLater::clear();
+        engine::DataFolder::set("");
         {
             auto& q = VantoroMainThreadDispatcher::_executionQueue();
             std::lock_guard lock(q.lock);
