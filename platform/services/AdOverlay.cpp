@@ -19,7 +19,7 @@ void houseAdCard(SceneObject& parent, const std::string& prefix, const std::stri
     SceneObject& logo = element(card, prefix + "Logo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 300.0f}, {560.0f, 300.0f});
     image(logo, "logo.svg");
     text(card, prefix + "Title", "Verdax Skies", 84.0f, {0.0f, 80.0f}, {800.0f, 110.0f}, kWhite, true);
-    text(card, prefix + "Headline", headline, 44.0f, {0.0f, -30.0f}, {780.0f, 120.0f}, kSky);
+    text(card, prefix + "Headline", headline, 38.0f, {0.0f, -20.0f}, {780.0f, 80.0f}, kSky);
 }
 
 }  // namespace
@@ -39,15 +39,26 @@ AdOverlay* AdOverlay::ensure() {
     image(banner, "", kNavy);  // lets the game's own buttons under it be pressed
     SceneObject& bannerIcon = element(banner, "AdBannerIcon", {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f});
     image(bannerIcon, "plane_0.svg");
-    text(banner, "AdBannerText", "Verdax Skies: new planes wait in the shop!", 40.0f, {40.0f, 0.0f}, {820.0f, 120.0f},
+    text(banner, "AdBannerText", "Verdax Skies: new planes wait in the shop!", 34.0f, {60.0f, 10.0f}, {860.0f, 60.0f},
          kWhite, true);
+    text(banner, "AdBannerTag", "Ad  |  Free to play", 26.0f, {60.0f, -38.0f}, {860.0f, 40.0f}, kGold);
+    SceneObject& edge = element(banner, "AdBannerEdge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 6.0f},
+                                {0.5f, 0.0f});
+    image(edge, "", kSky);
     self.banner = banner.ref();
     self.bannerRect = Ref<RectTransform>(banner.get<RectTransform>());
 
     // Interstitial: the whole screen until its close button is pressed.
     SceneObject& inter = fill(root, "AdInterstitial");
     image(inter, "", kDim, true);
-    houseAdCard(inter, "AdInterstitial", "Dodge the missiles, grab the coins, fly further.");
+    houseAdCard(inter, "AdInterstitial", "Dodge the missiles, grab the coins, fly on.");
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& plane = element(inter, "AdInterstitialPlane" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                     {-270.0f + 180.0f * static_cast<float>(i), -200.0f}, {150.0f, 150.0f});
+        image(plane, "plane_" + std::to_string(i + 2) + ".svg");
+    }
+    text(inter, "AdInterstitialPitch", "New planes wait in the shop.", 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite, true);
+    text(inter, "AdInterstitialFree", "Free to play. Fly now!", 36.0f, {0.0f, -410.0f}, {780.0f, 60.0f}, kGold);
     button(inter, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); },
            "icon_close.svg");
     self.interstitial = inter.ref();

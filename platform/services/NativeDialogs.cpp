@@ -108,18 +108,18 @@ void DialogOverlay::refresh() {
     shade.add<engine::Button>().onClick.listeners.push_back([] { NativeDialogs::dismiss(); });
     panel_ = shade.ref();
 
-    const float width = 900.0f;
-    SceneObject& card = element(shade, "DialogCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {width, 640.0f});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;  // presses on the card do not dismiss
-    text(card, "DialogTitle", d.title, 64.0f, {0.0f, 210.0f}, {820.0f, 100.0f}, kWhite, true);
-    text(card, "DialogMessage", d.message, 42.0f, {0.0f, 60.0f}, {820.0f, 180.0f}, kSky);
+    // Buttons stack, first on top, so that every title has the width it needs.
     const int n = static_cast<int>(d.buttons.size());
-    const float slot = n > 0 ? (width - 80.0f) / static_cast<float>(n) : 0.0f;
+    const float height = 440.0f + 150.0f * static_cast<float>(n);
+    const float top = height / 2.0f;
+    SceneObject& card = element(shade, "DialogCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, height});
+    image(card, "panel.svg", kWhite, true).preserveAspect = false;  // presses on the card do not dismiss
+    text(card, "DialogTitle", d.title, 60.0f, {0.0f, top - 90.0f}, {820.0f, 100.0f}, kWhite, true);
+    text(card, "DialogMessage", wrap(d.message, 34), 42.0f, {0.0f, top - 250.0f}, {820.0f, 180.0f}, kSky);
     for (int i = 0; i < n; ++i) {
-        const float x = -(width - 80.0f) / 2.0f + slot * (static_cast<float>(i) + 0.5f);
         const std::string title = d.buttons[static_cast<std::size_t>(i)].title;
-        button(card, "DialogButton" + std::to_string(i), title, {x, -200.0f}, {slot - 24.0f, 130.0f},
-               [title] { NativeDialogs::press(title); });
+        button(card, "DialogButton" + std::to_string(i), title, {0.0f, top - 430.0f - 150.0f * static_cast<float>(i)},
+               {560.0f, 130.0f}, [title] { NativeDialogs::press(title); });
     }
 }
 

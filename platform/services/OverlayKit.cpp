@@ -2,6 +2,28 @@
 
 namespace engine::overlay {
 
+std::string wrap(const std::string& line, std::size_t width) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        std::size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        const std::string word = line.substr(start, end - start);
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            out += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+        start = end + 1;
+    }
+    return out;
+}
+
 SceneObject& canvas(Scene& scene, const std::string& name, int sortingOrder) {
     SceneObject& root = scene.create(name);
     root.add<RectTransform>();

@@ -21,6 +21,9 @@ inline constexpr int kAdsOrder = 900;
 inline constexpr int kScreensOrder = 950;
 inline constexpr int kDialogsOrder = 1000;
 
+/// Breaks a line into lines of at most about `width` characters, at blanks.
+std::string wrap(const std::string& line, std::size_t width);
+
 /// A canvas of its own at the root, kept across reloads so that what it shows outlives a reload.
 SceneObject& canvas(Scene& scene, const std::string& name, int sortingOrder);
 /// An interface element; anchors, pivot, position and size in the canvas's reference units.
