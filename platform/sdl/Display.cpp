@@ -25,9 +25,19 @@ constexpr float kAspect = 9.0f / 16.0f;  ///< the game is portrait, width over h
 
 Display::Display(const Settings& settings) : settings_(settings) {
     if (settings_.width <= 0 || settings_.height <= 0) throw Error("the window size must be positive");
+    try {
+        open();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void Display::open() {
     if (settings_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw Error(std::string("cannot start SDL video: ") + SDL_GetError());
+    videoStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
 
     if (settings_.headless) {
@@ -35,6 +45,11 @@ Display::Display(const Settings& settings) : settings_(settings) {
         if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
         if (!sdl_) throw Error(std::string("cannot create the off-screen surface: ") + SDL_GetError());
     } else {
+        // Without a display SDL settles for an invisible window; a player would wait for nothing.
+        const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((video == "offscreen" || video == "dummy") && !(asked && *asked))
+            throw Error("no display to open a window on; --headless runs without one");
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         int width = settings_.width, height = settings_.height;
         SDL_DisplayMode desktop;
@@ -47,7 +62,8 @@ Display::Display(const Settings& settings) : settings_(settings) {
             }
         }
         window_ = SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (!window_) throw Error(std::string("cannot open the window: ") + SDL_GetError());
+        if (!window_)
+            throw Error(std::string("cannot open the window (") + SDL_GetError() + "); --headless runs without a display");
         SDL_SetWindowMinimumSize(window_, 180, 320);
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) {
@@ -58,7 +74,9 @@ Display::Display(const Settings& settings) : settings_(settings) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(sdl_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            Log::info(std::string("Window renderer: ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+            const char* video = SDL_GetCurrentVideoDriver();
+            Log::info(std::string("Window on ") + (video ? video : "an unknown video driver") + ", drawing with " +
+                      info.name + (vsync_ ? " with vsync" : " without vsync"));
         }
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
@@ -69,12 +87,19 @@ Display::Display(const Settings& settings) : settings_(settings) {
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
-Display::~Display() {
+Display::~Display() { release(); }
+
+void Display::release() {
     FrameCapture::setSource({});
     renderer_.reset();  // its textures belong to the SDL renderer
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr;
+    surface_ = nullptr;
+    window_ = nullptr;
+    if (!videoStarted_) return;
+    videoStarted_ = false;
     IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last one out also lets SDL release what it holds besides its subsystems (its bus connection).
@@ -152,7 +177,9 @@ void Display::pollEvents(Scene&) {
 
 void Display::present() {
     if (!window_) return;
-    if (!vsync_) {
+    // A hidden or minimised window does not wait for the screen, so we wait ourselves.
+    const bool waitsForScreen = vsync_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (!waitsForScreen) {
         const int fps = std::max(1, Time::targetFrameRate());
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) /
                                static_cast<double>(SDL_GetPerformanceFrequency());

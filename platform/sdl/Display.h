@@ -51,7 +51,8 @@ public:
 
     void pollEvents(Scene& scene) override;
 
-    /// Shows the drawn frame; without vsync, waits out the rest of the target frame time first.
+    /// Shows the drawn frame; without vsync (or while minimised), waits out the rest of the target frame
+    /// time first.
     void present();
     /// The window was closed (or the program was asked to quit).
     bool closeRequested() const { return closeRequested_; }
@@ -70,6 +71,8 @@ public:
     SDL_Renderer* sdlRenderer() const { return sdl_; }
 
 private:
+    void open();
+    void release();
     void updateArea();
 
     Settings settings_;
@@ -85,6 +88,7 @@ private:
     std::uint64_t lastPresent_ = 0;
     int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
     bool closeRequested_ = false;
+    bool videoStarted_ = false;
 };
 
 }  // namespace engine
