@@ -58,7 +58,7 @@ int Run::start(const std::vector<std::string>& flags, bool headless) {
     if (headless) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", dataDir_});
     args.insert(args.end(), flags.begin(), flags.end());
-    return spawn(std::move(args));
+    return spawn(std::move(args), environment);
 }
 
 bool Run::startInWindow(const std::vector<std::string>& flags) {
@@ -72,7 +72,9 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     // The X and GL libraries a window loads keep a few allocations to the end; the sanitizer build would
     // count them as our leaks. Headless runs, which share all of our drawing code, still check for leaks.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    spawn(std::move(args), {std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"});
+    std::vector<std::string> env = environment;
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    spawn(std::move(args), env);
     return true;
 }
 

@@ -36,6 +36,9 @@ public:
     /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.
     bool startInWindow(const std::vector<std::string>& flags);
 
+    /// Variables ("NAME=value") set for the runs to come, over the test's own environment.
+    std::vector<std::string> environment;
+
     int exitCode() const { return exitCode_; }
     const std::string& stderrText() const { return stderr_; }
     /// The first line the game wrote to stderr.

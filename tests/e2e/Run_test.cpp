@@ -77,6 +77,15 @@ TEST(EndToEnd, TheWindowLetterboxesTheGameAndTakesScriptsToo) {
     EXPECT_NE(run.log().find("Demo button clicked"), std::string::npos) << run.log();
 }
 
+TEST(EndToEnd, AWindowRunWithoutADisplaySaysSoAndStops) {
+    e2e::Run run;
+    run.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    EXPECT_EQ(run.start({"--frames", "5"}, false), 1);
+    EXPECT_NE(run.stderrText().find("verdax-skies: no display to open a window on; --headless runs without one\n"),
+              std::string::npos)
+        << run.stderrText();
+}
+
 TEST(EndToEnd, HeadlessRunsAreDeterministic) {
     e2e::Run a, b;
     for (e2e::Run* run : {&a, &b})
