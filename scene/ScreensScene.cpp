@@ -236,19 +236,20 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         SceneObject& s = b.screen("InGame", 10, false);
         auto& hud = s.add<InGameGUI>();
         s.add<GUICanvas>();
-        SceneObject& scoreBack = b.image("ScoreBack", s, top, {0.0f, -130.0f}, {380.0f, 170.0f}, "panel.svg").object();
+        // The run's banner takes the top 150 units of the screen; the figures and buttons sit under it.
+        SceneObject& scoreBack = b.image("ScoreBack", s, top, {0.0f, -270.0f}, {380.0f, 170.0f}, "panel.svg").object();
         b.animate(scoreBack, 0.0f);
         hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
 
-        SceneObject& coinBack = b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -120.0f}, {300.0f, 120.0f}, "panel.svg").object();
+        SceneObject& coinBack = b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
         b.animate(coinBack, kStagger);
         b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
         hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
 
-        engine::Button& pause = b.roundButton("Pause", s, {1.0f, 1.0f}, {-120.0f, -120.0f}, "icon_pause.svg", 160.0f);
+        engine::Button& pause = b.roundButton("Pause", s, {1.0f, 1.0f}, {-120.0f, -260.0f}, "icon_pause.svg", 160.0f);
         b.animate(pause.object(), kStagger);
         pause.onClick.listeners.push_back([&hud] { hud.OnPauseButtonClick(); });
-        engine::Button& help = b.roundButton("Tutorial", s, {1.0f, 1.0f}, {-300.0f, -120.0f}, "icon_help.svg", 160.0f);
+        engine::Button& help = b.roundButton("Tutorial", s, {1.0f, 1.0f}, {-300.0f, -260.0f}, "icon_help.svg", 160.0f);
         b.animate(help.object(), 2 * kStagger);
         help.onClick.listeners.push_back([&hud] { hud.OnTutorialButtonClick(); });
         shortcuts.pauseButton = &pause;
