@@ -6,13 +6,45 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 namespace engine {
 namespace {
 
-bool openMixer() {
+/// Keeps what the sound libraries print on stderr while they look for a device (ALSA names every card it
+/// does not find); whether a device was found is reported through SDL and logged by us in one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool openMixer(bool quiet) {
+    std::optional<QuietStderr> silence;
+    if (quiet) silence.emplace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -26,14 +58,14 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
     bool opened = false;
     if (!dummyDriver) {
-        opened = openMixer();
+        opened = openMixer(true);
         if (!opened) {
             Log::info(std::string("No sound device (") + SDL_GetError() + "); audio runs on the dummy driver");
         }
     }
     if (!opened) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        opened = openMixer();
+        opened = openMixer(false);
         if (opened && dummyDriver) Log::info("Audio runs on the dummy driver (headless)");
     }
     if (!opened) {

@@ -8,6 +8,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/sdl/Assets.h"
 #include "platform/ui/PointerDispatch.h"
 
 #include <SDL.h>
@@ -65,6 +66,13 @@ void Display::open() {
         if (!window_)
             throw Error(std::string("cannot open the window (") + SDL_GetError() + "); --headless runs without a display");
         SDL_SetWindowMinimumSize(window_, 180, 320);
+        if (SDL_RWops* logo = SDL_RWFromFile(Assets::picture("logo.svg").c_str(), "rb")) {
+            if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(logo, 128, 128)) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            }
+            SDL_RWclose(logo);
+        }
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) {
             Log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
