@@ -59,6 +59,7 @@ int Game::run() {
     scene_ = std::make_unique<engine::Scene>(options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     backend_->attach(*scene_);
+    if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
     scene_->load();
 
     std::int64_t frames = 0;

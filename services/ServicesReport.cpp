@@ -35,6 +35,7 @@ json adsSection() {
                 {"interstitialShows", sdk.interstitialShows},
                 {"interstitialCloses", sdk.interstitialCloses},
                 {"rewardedRequests", tally.rewardedRequests},
+                {"rewardedLoads", sdk.rewardedLoads},
                 {"rewardedShows", sdk.rewardedShows},
                 {"rewardedResults", tally.rewardedResults},
                 {"rewardedCompleted", sdk.rewardedCompleted},

@@ -1,6 +1,8 @@
 #include "platform/services/AdsSdk.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/ServiceThread.h"
 
@@ -143,6 +145,22 @@ void AdsSdk::post(bool load, std::function<void()> event) {
     if (fault == Fault::duplicate) s.thread.post(delay, std::move(event));
 }
 
+namespace {
+/// Raises, at the start of each frame, every event due by the frame's unscaled time.
+class AdsGameClock : public FrameSystem {
+public:
+    void pollEvents(Scene&) override { AdsSdk::advance(Time::unscaledTime()); }
+};
+}  // namespace
+
+void AdsSdk::attachGameClock(Scene& scene) {
+    static AdsGameClock clock;
+    state().thread.useGameClock(true);
+    scene.addSystem(&clock);
+}
+
+void AdsSdk::advance(double unscaledSeconds) { state().thread.advanceTo(unscaledSeconds); }
+
 void AdsSdk::settle() { state().thread.settle(); }
 void AdsSdk::shutdown() { state().thread.stop(); }
 bool AdsSdk::onSdkThread() { return state().thread.onThisThread(); }
@@ -150,6 +168,7 @@ bool AdsSdk::onSdkThread() { return state().thread.onThisThread(); }
 void AdsSdk::reset() {
     State& s = state();
     s.thread.stop();
+    s.thread.useGameClock(false);
     RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
     video.onAdLoaded.clear();
     video.onAdFailedToLoad.clear();

@@ -173,6 +173,11 @@ public:
     /// The platform's asynchronous request for the advertising identifier; answers on the SDK's thread.
     static void requestAdvertisingIdentifier(std::function<void(std::string id, bool trackingEnabled, std::string error)> answer);
 
+    /// Headless runs: delays count in game time and every event due by a frame is raised before the frame
+    /// runs, so that a run repeats exactly. Adds that step to the scene's frames.
+    static void attachGameClock(class Scene& scene);
+    static void advance(double unscaledSeconds);
+
     /// Blocks until every event posted so far (and those they post) has been raised.
     static void settle();
     /// Ends the SDK's thread, dropping what is pending (at exit).

@@ -11,15 +11,45 @@ void ServiceThread::post(double delaySeconds, std::function<void()> task) {
         thread_ = std::thread([this] { run(); });
         threadId_ = thread_.get_id();
     }
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(delaySeconds > 0.0 ? delaySeconds : 0.0));
+    const double due = now() + (delaySeconds > 0.0 ? delaySeconds : 0.0);
     tasks_.emplace(std::make_pair(due, nextOrder_++), std::move(task));
     wake_.notify_all();
 }
 
+double ServiceThread::now() const {
+    if (gameClock_) return released_;
+    return std::chrono::duration<double>(Clock::now() - start_).count();
+}
+
+void ServiceThread::useGameClock(bool on) {
+    std::lock_guard lock(mutex_);
+    if (on && !gameClock_) released_ = 0.0;
+    gameClock_ = on;
+    wake_.notify_all();
+}
+
+bool ServiceThread::usesGameClock() const {
+    std::lock_guard lock(mutex_);
+    return gameClock_;
+}
+
+void ServiceThread::advanceTo(double seconds) {
+    std::unique_lock lock(mutex_);
+    if (!gameClock_) return;
+    if (seconds > released_) released_ = seconds;
+    wake_.notify_all();
+    if (!thread_.joinable()) return;
+    idle_.wait(lock, [this] {
+        return !running_ && (tasks_.empty() || tasks_.begin()->first.first > released_) ;
+    });
+}
+
 void ServiceThread::settle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return (tasks_.empty() && !running_) || !thread_.joinable(); });
+    idle_.wait(lock, [this] {
+        if (!thread_.joinable()) return true;
+        return !running_ && (tasks_.empty() || (gameClock_ && tasks_.begin()->first.first > released_));
+    });
 }
 
 void ServiceThread::stop() {
@@ -52,9 +82,13 @@ void ServiceThread::run() {
             wake_.wait(lock);
             continue;
         }
-        const auto due = tasks_.begin()->first.first;
-        if (Clock::now() < due) {
-            wake_.wait_until(lock, due);
+        const double due = tasks_.begin()->first.first;
+        if (now() < due) {
+            idle_.notify_all();  // nothing due: a game-clock advance is complete
+            if (gameClock_)
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
             continue;
         }
         auto task = std::move(tasks_.begin()->second);
@@ -68,7 +102,7 @@ void ServiceThread::run() {
         }
         lock.lock();
         running_ = false;
-        if (tasks_.empty()) idle_.notify_all();
+        idle_.notify_all();
     }
 }
 

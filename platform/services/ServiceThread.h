@@ -27,6 +27,12 @@ public:
     void stop();
     bool onThisThread() const;
 
+    /// Game-clock mode (headless runs): delays count in the seconds handed to `advanceTo` instead of wall
+    /// time, and `advanceTo` returns only once every task due by then has run, so that runs repeat exactly.
+    void useGameClock(bool on);
+    bool usesGameClock() const;
+    void advanceTo(double seconds);
+
 private:
     using Clock = std::chrono::steady_clock;
     void run();
@@ -34,7 +40,12 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::multimap<std::pair<Clock::time_point, std::uint64_t>, std::function<void()>> tasks_;
+    /// Due time in wall-clock seconds since `start_`, or in game seconds in game-clock mode.
+    std::multimap<std::pair<double, std::uint64_t>, std::function<void()>> tasks_;
+    Clock::time_point start_ = Clock::now();
+    bool gameClock_ = false;
+    double released_ = 0.0;  ///< game-clock mode: tasks due by then may run
+    double now() const;      ///< under the lock
     std::uint64_t nextOrder_ = 0;
     bool running_ = false;
     bool stopping_ = false;

@@ -130,6 +130,28 @@ TEST_F(ThreadsAdMob, FailedLoadsAreRetriedLaterEachTime) {
     EXPECT_FALSE(engine::Log::contains("HandleRewardBasedVideoRewarded event received for 1 coins"));
 }
 
+TEST_F(ThreadsAdMob, OnTheGameClockAnswersComeAtTheSameFrameEveryTime) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TearDown();
+        SetUp();
+        engine::AdsSdk::setTimings(0.5, 0.05);
+        engine::AdsSdk::attachGameClock(*scene);
+        scene->beginBuild();
+        engine::SceneObject& o = scene->create("AdManager");
+        auto& m = o.add<AdNetworksManager>();
+        m.rewardedVideoAdNetworkToUse = AdNetworksManager::RewardedVideoAdNetworks::admob;
+        o.add<AdMob>();
+        o.add<VantoroMainThreadDispatcher>();
+        scene->endBuild();
+        int frame = 0;
+        while (!m.RewardedVideoLoaded() && frame < 100) {
+            frames(1);  // no settling by hand: the frames themselves wait for what is due
+            ++frame;
+        }
+        EXPECT_EQ(frame, 26) << "0.5 s of 0.02 s frames, answered at the start of the frame after";
+    }
+}
+
 TEST_F(ThreadsAdMob, InterstitialsInARowUseTheOneLoadedMeanwhile) {
     auto& m = makeAds(1);
     ASSERT_TRUE(settleUntil([&] { return m.InterstitialLoaded(); }));
