@@ -1,12 +1,12 @@
 #include "app/Backend.h"
 
+#include <chrono>
+
 #include "app/Options.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdl/Display.h"
-
-#include <chrono>
 
 DisplayBackend::DisplayBackend(const Options& options) : options_(options) {
     engine::Display::Settings settings;
@@ -28,9 +28,7 @@ DisplayBackend::~DisplayBackend() {
     display_.reset();
 }
 
-void DisplayBackend::attach(engine::Scene& scene) {
-    display_->attach(scene);
-}
+void DisplayBackend::attach(engine::Scene& scene) { display_->attach(scene); }
 
 bool DisplayBackend::beginFrame(float& seconds) {
     if (display_->closeRequested()) return false;

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Scene.h"
-
 #include <chrono>
 #include <memory>
+
+#include "platform/core/Scene.h"
 
 struct Options;
 

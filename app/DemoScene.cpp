@@ -1,5 +1,9 @@
 #include "app/DemoScene.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -10,10 +14,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-
-#include <cmath>
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -97,9 +97,9 @@ void buildDemoScene(engine::Scene& scene) {
     engine::SceneObject& clouds = scene.create("Clouds");
     for (int i = 0; i < 14; ++i) {
         const std::string picture = "cloud_" + std::to_string(i % 3) + ".svg";
-        engine::SceneObject& c = sprite(scene, picture,
-                                        {engine::Random::range(-6.0f, 6.0f), 2.0f, engine::Random::range(-10.0f, 10.0f)},
-                                        {3.2f, 2.0f}, 2);
+        engine::SceneObject& c =
+            sprite(scene, picture, {engine::Random::range(-6.0f, 6.0f), 2.0f, engine::Random::range(-10.0f, 10.0f)},
+                   {3.2f, 2.0f}, 2);
         c.transform().setParent(&clouds.transform());
         c.get<engine::SpriteRenderer>()->color = {1.0f, 1.0f, 1.0f, 0.85f};
     }
@@ -150,12 +150,12 @@ void buildDemoScene(engine::Scene& scene) {
     auto& image = button.object().add<engine::Image>();
     image.picture = "button.svg";
     auto& press = button.object().add<engine::Button>();
-    press.onClick.listeners.push_back([explosion = engine::Ref<engine::ParticleSystem>(explosion),
-                                       bang = engine::Ref<engine::AudioSource>(bang)] {
-        engine::Log::info("Demo button clicked");
-        if (explosion) explosion->play();
-        if (bang) bang->play();
-    });
+    press.onClick.listeners.push_back(
+        [explosion = engine::Ref<engine::ParticleSystem>(explosion), bang = engine::Ref<engine::AudioSource>(bang)] {
+            engine::Log::info("Demo button clicked");
+            if (explosion) explosion->play();
+            if (bang) bang->play();
+        });
     auto& label = element(scene, "Label", button.object(), {0.5f, 0.5f}, {0.0f, 8.0f}, {520.0f, 150.0f});
     auto& labelText = label.object().add<engine::Text>();
     labelText.text = "BOOM";

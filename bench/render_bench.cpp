@@ -1,5 +1,11 @@
 // Costs of drawing: culling a cloud field of 35,000 sprites of which about 500 are in view, a whole frame of
 // it on the headless software surface, and the interface pass of 50 elements.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -12,12 +18,6 @@
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <memory>
 
 namespace {
 
@@ -65,7 +65,8 @@ struct CloudField {
 void BM_CullingPass35k(benchmark::State& state) {
     CloudField field;
     int seen = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(seen = field.display->renderer().cullSprites(*field.scene, *field.camera));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(seen = field.display->renderer().cullSprites(*field.scene, *field.camera));
     state.counters["in_view"] = seen;
 }
 BENCHMARK(BM_CullingPass35k)->Unit(benchmark::kMicrosecond);
@@ -110,7 +111,8 @@ void BM_InterfacePass50(benchmark::State& state) {
         t.bold = true;
     }
     for (int i = 0; i < 20; ++i)
-        element(panel, (i % 5) * 200.0f - 400.0f, -200.0f - (i / 5) * 120.0f, 100, 100).add<engine::Image>().picture = "icon_star.svg";
+        element(panel, (i % 5) * 200.0f - 400.0f, -200.0f - (i / 5) * 120.0f, 100, 100).add<engine::Image>().picture =
+            "icon_star.svg";
     for (int i = 0; i < 9; ++i)
         element(panel, 0, -700.0f + i * 30.0f, 900, 60).add<engine::Text>().text = "Score " + std::to_string(i * 10);
 

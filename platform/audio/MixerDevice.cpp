@@ -1,11 +1,7 @@
 #include "platform/audio/MixerDevice.h"
 
-#include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Assets.h"
 
 namespace engine {
 namespace {

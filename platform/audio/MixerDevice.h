@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/audio/AudioSource.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/audio/AudioSource.h"
 
 struct Mix_Chunk;
 

@@ -1,11 +1,10 @@
 #include "platform/input/InputScript.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace engine {
@@ -85,7 +84,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         std::replace(what.begin(), what.end(), '\n', ' ');
         throw Error(name + ": not valid JSON: " + what);
     }
-    if (!root.is_array()) throw Error(name + ": an input script is a JSON list of events, not " + std::string(root.type_name()));
+    if (!root.is_array())
+        throw Error(name + ": an input script is a JSON list of events, not " + std::string(root.type_name()));
 
     InputScript script;
     script.area_ = area;
@@ -103,7 +103,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         ev.type = t->second;
 
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
-        if (hasFrame == hasTime) check.fail(hasFrame ? "give \"frame\" or \"time\", not both" : "missing field \"frame\" (or \"time\")");
+        if (hasFrame == hasTime)
+            check.fail(hasFrame ? "give \"frame\" or \"time\", not both" : "missing field \"frame\" (or \"time\")");
         if (hasFrame) {
             const Json& f = e["frame"];
             if (!f.is_number_integer()) check.fail("\"frame\" must be a whole number, not " + f.dump());
@@ -140,7 +141,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
                 if (!e.contains("key")) check.fail("missing field \"key\"");
                 if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + e["key"].dump());
                 const auto key = keyNamed(e["key"].get<std::string>());
-                if (!key) check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + keyList() + ")");
+                if (!key)
+                    check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + keyList() + ")");
                 ev.key = *key;
                 allowed.push_back("key");
                 break;
@@ -173,12 +175,24 @@ int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area) {
         ++next_;
         ++fed;
         switch (e.type) {
-            case Event::Type::press: Input::pointerDown(e.position * scale); break;
-            case Event::Type::move: Input::pointerMove(e.position * scale); break;
-            case Event::Type::release: Input::pointerUp(e.position * scale); break;
-            case Event::Type::keydown: Input::keyDown(e.key); break;
-            case Event::Type::keyup: Input::keyUp(e.key); break;
-            case Event::Type::wheel: Input::wheel(e.steps); break;
+            case Event::Type::press:
+                Input::pointerDown(e.position * scale);
+                break;
+            case Event::Type::move:
+                Input::pointerMove(e.position * scale);
+                break;
+            case Event::Type::release:
+                Input::pointerUp(e.position * scale);
+                break;
+            case Event::Type::keydown:
+                Input::keyDown(e.key);
+                break;
+            case Event::Type::keyup:
+                Input::keyUp(e.key);
+                break;
+            case Event::Type::wheel:
+                Input::wheel(e.steps);
+                break;
         }
     }
     return fed;

@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/core/Math.h"
-#include "platform/input/Input.h"
-
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

@@ -25,21 +25,35 @@ Vec2 SdlInput::toGame(float windowX, float windowY) const {
 
 std::optional<Key> SdlInput::keyFor(std::int32_t sdlKey) {
     switch (sdlKey) {
-        case SDLK_LEFT: return Key::left;
-        case SDLK_RIGHT: return Key::right;
-        case SDLK_UP: return Key::up;
-        case SDLK_DOWN: return Key::down;
-        case SDLK_a: return Key::a;
-        case SDLK_d: return Key::d;
-        case SDLK_w: return Key::w;
-        case SDLK_s: return Key::s;
-        case SDLK_ESCAPE: return Key::escape;
-        case SDLK_p: return Key::p;
-        case SDLK_m: return Key::m;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        case SDLK_a:
+            return Key::a;
+        case SDLK_d:
+            return Key::d;
+        case SDLK_w:
+            return Key::w;
+        case SDLK_s:
+            return Key::s;
+        case SDLK_ESCAPE:
+            return Key::escape;
+        case SDLK_p:
+            return Key::p;
+        case SDLK_m:
+            return Key::m;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::enter;
-        case SDLK_SPACE: return Key::space;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return Key::enter;
+        case SDLK_SPACE:
+            return Key::space;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -94,7 +108,8 @@ bool SdlInput::handle(const SDL_Event& e) {
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Math.h"
-#include "platform/input/Input.h"
-
 #include <cstdint>
 #include <optional>
+
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 union SDL_Event;
 

@@ -1,11 +1,11 @@
 #include "platform/render/FrameCapture.h"
 
-#include "platform/core/Log.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ Picture FrameCapture::captureScreen() {
 bool FrameCapture::savePng(const Picture& picture, const std::string& path) {
     if (picture.empty() || (picture.channels != 3 && picture.channels != 4) ||
         picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
-                                     static_cast<std::size_t>(picture.channels)) {
+                                    static_cast<std::size_t>(picture.channels)) {
         Log::warning("cannot write " + path + ": the picture is empty or malformed");
         return false;
     }
@@ -67,7 +67,8 @@ Picture FrameCapture::loadPng(const std::string& path) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < p.height; ++y)
         std::memcpy(p.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
                     static_cast<std::size_t>(p.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

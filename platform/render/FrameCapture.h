@@ -16,8 +16,9 @@ struct Picture {
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     /// The bytes of pixel (x, y), y counted from the top.
     const std::uint8_t* at(int x, int y) const {
-        return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                                   static_cast<std::size_t>(channels);
+        return pixels.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(channels);
     }
 };
 

@@ -1,5 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -7,12 +13,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/CanvasPainter.h"
-
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -26,7 +26,7 @@ struct Renderer::View {
     float secX, secY;             ///< 1/cos of the half angles, to widen the side planes by a radius
     float nearClip, farClip;
     std::uint32_t cullingMask;
-    Rect pixels;  ///< the viewport in game pixels, origin bottom-left
+    Rect pixels;             ///< the viewport in game pixels, origin bottom-left
     float originX, originY;  ///< renderer pixels of the game area's bottom-left corner
 
     bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
@@ -76,9 +76,7 @@ glm::mat4 localMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.localScale);
 }
 
-float longestEdge(const Vec2 p[4]) {
-    return std::max(glm::length(p[1] - p[0]), glm::length(p[3] - p[0]));
-}
+float longestEdge(const Vec2 p[4]) { return std::max(glm::length(p[1] - p[0]), glm::length(p[3] - p[0])); }
 
 // Texture coordinates of a whole picture on a quad (bottom-left, top-left, top-right, bottom-right).
 const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
@@ -124,7 +122,8 @@ const glm::mat4& Renderer::parentWorld(const Transform* parent) {
     lastParentWorld_ = world;
     // How much the parent's frame can stretch a child at most (its Frobenius norm, safe even when sheared).
     const glm::mat3 axes(world);
-    lastParentScaleCached_ = std::sqrt(glm::dot(axes[0], axes[0]) + glm::dot(axes[1], axes[1]) + glm::dot(axes[2], axes[2]));
+    lastParentScaleCached_ =
+        std::sqrt(glm::dot(axes[0], axes[0]) + glm::dot(axes[1], axes[1]) + glm::dot(axes[2], axes[2]));
     lastParentScale_ = lastParentScaleCached_;
     return lastParentWorld_;
 }

@@ -1,13 +1,13 @@
 #pragma once
-#include "platform/core/Math.h"
-#include "platform/core/Scene.h"
-#include "platform/render/GeometryBatch.h"
-#include "platform/render/TextureCache.h"
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/TextureCache.h"
 
 struct SDL_Renderer;
 
@@ -58,8 +58,8 @@ private:
     int collectSprites(Scene& scene, const View& view, bool firstCamera, bool keepItems);
     void collectQuads(Scene& scene, const View& view);
     void collectParticles(Scene& scene, const View& view);
-    bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4],
-                 const Rgba& color, int sortingOrder);
+    bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4], const Rgba& color,
+                 int sortingOrder);
     /// World matrix of a parent, cached for the frame; also sets lastParentScale_.
     const glm::mat4& parentWorld(const Transform* parent);
 

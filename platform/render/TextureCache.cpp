@@ -1,13 +1,13 @@
 #include "platform/render/TextureCache.h"
 
-#include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Assets.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "platform/sdl/Assets.h"
 
-#include "platform/core/Log.h"
-
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {

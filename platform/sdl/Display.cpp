@@ -1,5 +1,11 @@
 #include "platform/sdl/Display.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -10,12 +16,6 @@
 #include "platform/render/Screen.h"
 #include "platform/sdl/Assets.h"
 #include "platform/ui/PointerDispatch.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -62,9 +62,11 @@ void Display::open() {
                 height = desktop.h;
             }
         }
-        window_ = SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        window_ =
+            SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_)
-            throw Error(std::string("cannot open the window (") + SDL_GetError() + "); --headless runs without a display");
+            throw Error(std::string("cannot open the window (") + SDL_GetError() +
+                        "); --headless runs without a display");
         SDL_SetWindowMinimumSize(window_, 180, 320);
         if (SDL_RWops* logo = SDL_RWFromFile(Assets::picture("logo.svg").c_str(), "rb")) {
             if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(logo, 128, 128)) {

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/Math.h"
-#include "platform/core/Scene.h"
-#include "platform/render/FrameCapture.h"
-
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/render/FrameCapture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

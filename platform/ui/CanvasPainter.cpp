@@ -1,13 +1,13 @@
 #include "platform/ui/CanvasPainter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InterfaceWalk.h"
-
-#include <algorithm>
-#include <cmath>
-#include <sstream>
 
 namespace engine {
 namespace {

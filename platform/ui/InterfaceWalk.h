@@ -1,10 +1,10 @@
 #pragma once
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace engine {
 
@@ -19,7 +19,8 @@ inline std::vector<Canvas*> canvasesInDrawOrder(const Scene& scene) {
         for (const Transform* p = parent; p && !nested; p = p->parent()) nested = p->object().get<Canvas>() != nullptr;
         if (!nested) out.push_back(static_cast<Canvas*>(c));
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

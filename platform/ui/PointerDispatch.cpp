@@ -59,7 +59,8 @@ void PointerDispatch::pollEvents(Scene& scene) {
     if (pressed) down(scene, at);
     if (held && tracking_) drag(at);
     if (released && !held && tracking_) up(scene, at);
-    if (auto* b = buttonOn(pressed_.get())) b->pressed = held && b->interactable && handlerAt(scene, at) == pressed_.get();
+    if (auto* b = buttonOn(pressed_.get()))
+        b->pressed = held && b->interactable && handlerAt(scene, at) == pressed_.get();
 }
 
 void PointerDispatch::down(Scene& scene, const Vec2& at) {

@@ -1,13 +1,13 @@
 #include "platform/ui/TextCache.h"
 
-#include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Assets.h"
 
 namespace engine {
 

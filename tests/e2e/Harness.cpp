@@ -32,7 +32,8 @@ std::string readFile(const std::string& path) {
 std::size_t Png::distinctColours() const {
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        colours.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+        colours.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 |
+                       rgba[i + 2]);
     return colours.size();
 }
 
@@ -127,7 +128,8 @@ std::optional<Png> Run::png(const std::string& file) const {
     p.width = rgba->w;
     p.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const unsigned char*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        const auto* row = static_cast<const unsigned char*>(rgba->pixels) +
+                          static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
         p.rgba.insert(p.rgba.end(), row, row + static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);

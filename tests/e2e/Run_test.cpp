@@ -1,9 +1,9 @@
-#include "Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Harness.h"
 
 namespace {
 
@@ -89,7 +89,8 @@ TEST(EndToEnd, AWindowRunWithoutADisplaySaysSoAndStops) {
 TEST(EndToEnd, HeadlessRunsAreDeterministic) {
     e2e::Run a, b;
     for (e2e::Run* run : {&a, &b})
-        ASSERT_EQ(run->start({"--demo", "--frames", "40", "--seed", "7", "--screenshot", "39:" + run->path("s.png")}), 0)
+        ASSERT_EQ(run->start({"--demo", "--frames", "40", "--seed", "7", "--screenshot", "39:" + run->path("s.png")}),
+                  0)
             << run->stderrText();
     EXPECT_EQ(a.png(a.path("s.png"))->rgba, b.png(b.path("s.png"))->rgba);
 }

@@ -1,8 +1,8 @@
 #include "platform/audio/MixerDevice.h"
 
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <set>
+
 #include "platform/render/Camera.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Material.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/prefs_temp_dir.h"
-
-#include <set>
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST_F(RendererTest, SpritesOutsideTheViewOrItsLayersAreCulledAndNotVisible) {
 
 TEST_F(RendererTest, HigherSortingOrderIsDrawnOnTopAndColoursBlend) {
     sprite({0, 0, 0}, {0, 0, 1, 1}, 5);
-    sprite({0, 0, 0}, {1, 0, 0, 1}, 1);           // created later but below
-    sprite({-3, 0, 5}, {0, 1, 0, 0.5f}, 0);       // half-transparent over the black background
+    sprite({0, 0, 0}, {1, 0, 0, 1}, 1);      // created later but below
+    sprite({-3, 0, 5}, {0, 1, 0, 0.5f}, 0);  // half-transparent over the black background
     frames(1);
     const engine::Picture shot = engine::FrameCapture::captureScreen();
     ASSERT_EQ(shot.width, 90);

@@ -1,12 +1,12 @@
 #include "platform/ui/PointerDispatch.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -60,9 +60,15 @@ protected:
             next.clear();
         }
     } input;
-    void press(Vec2 p) { input.next.push_back([p] { Input::pointerDown(p); }); }
-    void move(Vec2 p) { input.next.push_back([p] { Input::pointerMove(p); }); }
-    void release(Vec2 p) { input.next.push_back([p] { Input::pointerUp(p); }); }
+    void press(Vec2 p) {
+        input.next.push_back([p] { Input::pointerDown(p); });
+    }
+    void move(Vec2 p) {
+        input.next.push_back([p] { Input::pointerMove(p); });
+    }
+    void release(Vec2 p) {
+        input.next.push_back([p] { Input::pointerUp(p); });
+    }
 
     engine::PointerDispatch dispatch;
     std::vector<std::string> clicks;
