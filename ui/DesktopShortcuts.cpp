@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
 #include "ui/TutorialGUI.h"
 
@@ -53,6 +54,11 @@ void DesktopShortcuts::onUpdate() {
     if (losses != focusLosses_) {
         focusLosses_ = losses;
         if (shown(pauseButton) && !shown(resumeButton) && !shown(tutorialClose)) press(pauseButton.get());
+    }
+    if (engine::ServiceOverlays::anyOpen()) {
+        // A dialog or an ad is in front: Escape closes it, and nothing behind it is pressed.
+        if (Input::keyPressedThisFrame(Key::escape)) engine::ServiceOverlays::closeTop();
+        return;
     }
     if (Input::keyPressedThisFrame(Key::escape) || Input::keyPressedThisFrame(Key::p)) togglePause();
     if (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space)) press(mainButton());

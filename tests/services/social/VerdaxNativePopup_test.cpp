@@ -1,4 +1,7 @@
 #include "game/Util.h"
+#include "game/VerdaxGameManager.h"
+#include "platform/input/Input.h"
+#include "scene/GameScene.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -26,6 +29,36 @@ TEST_F(NativePopupTest, ShowPopUpHasOneOkButtonAndAnswersLater) {
     frames(1);
     EXPECT_TRUE(engine::Log::contains("dismiss listener"));
     EXPECT_EQ(engine::Log::count("ok pressed"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ModalKeysTest : public test::ServicesFixture {
+protected:
+    void key(engine::Key k) {
+        engine::Input::beginFrame();
+        engine::Input::keyDown(k);
+        frames(1);
+        engine::Input::beginFrame();
+        engine::Input::keyUp(k);
+        frames(1);
+    }
+};
+
+TEST_F(ModalKeysTest, KeysGoToTheDialogInFrontNotToTheScreensBehind) {
+    scene = std::make_unique<engine::Scene>(buildGameScene);
+    scene->load();
+    settle();
+    Util::ShowPopUp("Thanks!", "Enjoy");
+    key(engine::Key::enter);  // would press play on the menu behind
+    EXPECT_EQ(VerdaxGameManager::instance->gameState, VerdaxGameManager::GameState::menu);
+    key(engine::Key::escape);
+    EXPECT_TRUE(engine::NativeDialogs::open().empty());
+    EXPECT_TRUE(engine::Log::contains("dismiss listener"));
+    key(engine::Key::enter);
+    EXPECT_EQ(VerdaxGameManager::instance->gameState, VerdaxGameManager::GameState::game);
 }
 
 }  // namespace
