@@ -22,7 +22,8 @@ void bind(engine::Ref<engine::Button> button, std::function<void()> action) {
 
 /// The screens' buttons that reach the services.
 void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
-    if (auto* menu = scene.findObjectOfType<MainMenuGUI>(true)) bind(parts.mainMenuRateButton, [menu] { menu->OnRateButtonClick(); });
+    if (auto* menu = scene.findObjectOfType<MainMenuGUI>(true))
+        bind(parts.mainMenuRateButton, [menu] { menu->OnRateButtonClick(); });
     if (auto* over = scene.findObjectOfType<GameOverGUI>(true)) {
         bind(parts.gameOverCoinButton, [over] { over->OnGetCoinButtonClick(); });
         bind(parts.gameOverLeaderboardButton, [over] { over->OnLeaderboardButtonClick(); });

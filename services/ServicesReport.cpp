@@ -1,5 +1,7 @@
 #include "services/ServicesReport.h"
 
+#include <string>
+
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsSdk.h"
@@ -11,8 +13,6 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/RateUsPopup.h"
 
-#include <string>
-
 using nlohmann::json;
 using Verdax::Assets::VantoroAdnetworks::AdNetworksManager;
 using Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock;
@@ -23,23 +23,24 @@ json adsSection() {
     const engine::AdsRecord sdk = engine::AdsSdk::record();
     const auto& tally = AdNetworksManager::tally;
     const auto manager = AdNetworksManager::instance;
-    return json{{"mode", std::string(engine::adsModeName(engine::AdsSdk::mode()))},
-                {"adsEnabled", manager ? manager->AdsEnabled() : engine::PrefsStore::getInt("VANTORO_ADS_ENABLED", 1) == 1},
-                {"adFreeHour", manager ? !manager->object().activeSelf() : false},
-                {"bannerShown", engine::AdsSdk::visibleBanner() != nullptr},
-                {"bannerRequests", tally.bannerRequests},
-                {"bannerShows", sdk.bannerShows},
-                {"interstitialRequests", tally.interstitialRequests},
-                {"interstitialCalls", AdNetworksManager::interstitialCalls},
-                {"interstitialAttempts", tally.interstitialAttempts},
-                {"interstitialShows", sdk.interstitialShows},
-                {"interstitialCloses", sdk.interstitialCloses},
-                {"rewardedRequests", tally.rewardedRequests},
-                {"rewardedLoads", sdk.rewardedLoads},
-                {"rewardedShows", sdk.rewardedShows},
-                {"rewardedResults", tally.rewardedResults},
-                {"rewardedCompleted", sdk.rewardedCompleted},
-                {"rewardedClosedEarly", sdk.rewardedClosedEarly}};
+    return json{
+        {"mode", std::string(engine::adsModeName(engine::AdsSdk::mode()))},
+        {"adsEnabled", manager ? manager->AdsEnabled() : engine::PrefsStore::getInt("VANTORO_ADS_ENABLED", 1) == 1},
+        {"adFreeHour", manager ? !manager->object().activeSelf() : false},
+        {"bannerShown", engine::AdsSdk::visibleBanner() != nullptr},
+        {"bannerRequests", tally.bannerRequests},
+        {"bannerShows", sdk.bannerShows},
+        {"interstitialRequests", tally.interstitialRequests},
+        {"interstitialCalls", AdNetworksManager::interstitialCalls},
+        {"interstitialAttempts", tally.interstitialAttempts},
+        {"interstitialShows", sdk.interstitialShows},
+        {"interstitialCloses", sdk.interstitialCloses},
+        {"rewardedRequests", tally.rewardedRequests},
+        {"rewardedLoads", sdk.rewardedLoads},
+        {"rewardedShows", sdk.rewardedShows},
+        {"rewardedResults", tally.rewardedResults},
+        {"rewardedCompleted", sdk.rewardedCompleted},
+        {"rewardedClosedEarly", sdk.rewardedClosedEarly}};
 }
 
 json likeSection() {
@@ -50,10 +51,11 @@ json likeSection() {
 
 json rateSection() {
     const auto rate = RateUsPopup::instance;
-    return json{{"seconds", rate ? rate->totalSecondsElapsed : engine::PrefsStore::getInt("POPUPSECONDS", 0)},
-                {"showEveryXSeconds", rate ? rate->showEveryXSeconds : 0},
-                {"state", rate ? rate->GetRateStatusFromPrefs() : engine::PrefsStore::getString("RATEPOPUPPREF", "REMIND")},
-                {"showing", rate ? rate->showing : false}};
+    return json{
+        {"seconds", rate ? rate->totalSecondsElapsed : engine::PrefsStore::getInt("POPUPSECONDS", 0)},
+        {"showEveryXSeconds", rate ? rate->showEveryXSeconds : 0},
+        {"state", rate ? rate->GetRateStatusFromPrefs() : engine::PrefsStore::getString("RATEPOPUPPREF", "REMIND")},
+        {"showing", rate ? rate->showing : false}};
 }
 
 json leaderboardSection() {
@@ -61,7 +63,8 @@ json leaderboardSection() {
     const std::string id = board ? board->leaderboardIdToUse : std::string();
     json entries = json::array();
     if (!id.empty())
-        for (const auto& e : engine::GamesServices::topScores(id, 10)) entries.push_back(json{{"player", e.player}, {"score", e.score}});
+        for (const auto& e : engine::GamesServices::topScores(id, 10))
+            entries.push_back(json{{"player", e.player}, {"score", e.score}});
     return json{{"signedIn", board ? board->isLogged : false},
                 {"reports", id.empty() ? 0 : engine::GamesServices::reportCount(id)},
                 {"best", id.empty() ? -1 : engine::GamesServices::best(id)},

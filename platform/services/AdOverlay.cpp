@@ -1,12 +1,12 @@
 #include "platform/services/AdOverlay.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/OverlayKit.h"
-
-#include <cmath>
-#include <string>
 
 namespace engine {
 namespace {
@@ -34,16 +34,17 @@ AdOverlay* AdOverlay::ensure() {
     current = Ref<AdOverlay>(self);
 
     // Banner: a strip across the screen's width.
-    SceneObject& banner = element(root, "AdBanner", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 150.0f},
-                                  {0.5f, 1.0f});
+    SceneObject& banner =
+        element(root, "AdBanner", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 150.0f}, {0.5f, 1.0f});
     image(banner, "", kNavy);  // lets the game's own buttons under it be pressed
-    SceneObject& bannerIcon = element(banner, "AdBannerIcon", {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f});
+    SceneObject& bannerIcon =
+        element(banner, "AdBannerIcon", {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f});
     image(bannerIcon, "plane_0.svg");
     text(banner, "AdBannerText", "Verdax Skies: new planes wait in the shop!", 34.0f, {60.0f, 10.0f}, {860.0f, 60.0f},
          kWhite, true);
     text(banner, "AdBannerTag", "Ad  |  Free to play", 26.0f, {60.0f, -38.0f}, {860.0f, 40.0f}, kGold);
-    SceneObject& edge = element(banner, "AdBannerEdge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 6.0f},
-                                {0.5f, 0.0f});
+    SceneObject& edge =
+        element(banner, "AdBannerEdge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 6.0f}, {0.5f, 0.0f});
     image(edge, "", kSky);
     self.banner = banner.ref();
     self.bannerRect = Ref<RectTransform>(banner.get<RectTransform>());
@@ -57,25 +58,27 @@ AdOverlay* AdOverlay::ensure() {
                                      {-270.0f + 180.0f * static_cast<float>(i), -200.0f}, {150.0f, 150.0f});
         image(plane, "plane_" + std::to_string(i + 2) + ".svg");
     }
-    text(inter, "AdInterstitialPitch", "New planes wait in the shop.", 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite, true);
+    text(inter, "AdInterstitialPitch", "New planes wait in the shop.", 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite,
+         true);
     text(inter, "AdInterstitialFree", "Free to play. Fly now!", 36.0f, {0.0f, -410.0f}, {780.0f, 60.0f}, kGold);
-    button(inter, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); },
-           "icon_close.svg");
+    button(
+        inter, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
     self.interstitial = inter.ref();
 
     // Rewarded video: a short house video with a countdown; its reward comes only at the end.
     SceneObject& video = fill(root, "AdRewarded");
     image(video, "", kDim, true);
     houseAdCard(video, "AdRewarded", "Watch to the end for your reward.");
-    SceneObject& plane = element(video, "AdRewardedPlane", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -200.0f},
-                                 {160.0f, 160.0f});
+    SceneObject& plane =
+        element(video, "AdRewardedPlane", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -200.0f}, {160.0f, 160.0f});
     image(plane, "plane_1.svg");
     self.videoPlane = Ref<RectTransform>(plane.get<RectTransform>());
-    self.countdown = Ref<Text>(text(video, "AdRewardedCountdown", "", 56.0f, {0.0f, -380.0f}, {800.0f, 90.0f}, kGold, true));
+    self.countdown =
+        Ref<Text>(text(video, "AdRewardedCountdown", "", 56.0f, {0.0f, -380.0f}, {800.0f, 90.0f}, kGold, true));
     self.closeHint = Ref<Text>(text(video, "AdRewardedHint", "", 34.0f, {0.0f, -460.0f}, {800.0f, 70.0f}, kWhite));
     button(video, "AdRewardedMore", "More info", {0.0f, -620.0f}, {420.0f, 140.0f}, [] { AdsSdk::leaveApplication(); });
-    button(video, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); },
-           "icon_close.svg");
+    button(
+        video, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
     self.rewarded = video.ref();
 
     banner.setActive(false);

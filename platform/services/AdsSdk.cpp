@@ -16,9 +16,12 @@ struct Timings {
 
 Timings defaultTimings(AdsMode mode) {
     switch (mode) {
-        case AdsMode::slow: return {4.0, 1.0};
-        case AdsMode::fail: return {0.5, 0.05};
-        case AdsMode::normal: break;
+        case AdsMode::slow:
+            return {4.0, 1.0};
+        case AdsMode::fail:
+            return {0.5, 0.05};
+        case AdsMode::normal:
+            break;
     }
     return {0.5, 0.05};
 }
@@ -59,9 +62,12 @@ std::optional<AdsMode> parseAdsMode(std::string_view text) {
 
 std::string_view adsModeName(AdsMode mode) {
     switch (mode) {
-        case AdsMode::slow: return "slow";
-        case AdsMode::fail: return "fail";
-        case AdsMode::normal: break;
+        case AdsMode::slow:
+            return "slow";
+        case AdsMode::fail:
+            return "fail";
+        case AdsMode::normal:
+            break;
     }
     return "normal";
 }

@@ -148,7 +148,7 @@ struct AdsRecord {
     int interstitialCloses = 0;
     int rewardedLoads = 0;
     int rewardedShows = 0;
-    int rewardedCompleted = 0;   ///< videos watched to the end
+    int rewardedCompleted = 0;  ///< videos watched to the end
     int rewardedClosedEarly = 0;
     int eventsRaised = 0;
     std::vector<std::string> events;  ///< "interstitial closed", "rewarded opening", ...
@@ -171,7 +171,8 @@ public:
     static void setFault(Fault fault);
 
     /// The platform's asynchronous request for the advertising identifier; answers on the SDK's thread.
-    static void requestAdvertisingIdentifier(std::function<void(std::string id, bool trackingEnabled, std::string error)> answer);
+    static void requestAdvertisingIdentifier(
+        std::function<void(std::string id, bool trackingEnabled, std::string error)> answer);
 
     /// Headless runs: delays count in game time and every event due by a frame is raised before the frame
     /// runs, so that a run repeats exactly. Adds that step to the scene's frames.

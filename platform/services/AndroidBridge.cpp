@@ -1,9 +1,9 @@
 #include "platform/services/AndroidBridge.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 #include "platform/services/ShareSheet.h"
-
-#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -65,10 +65,14 @@ AndroidJavaObject::AndroidJavaObject(std::string className, std::vector<JavaValu
 std::shared_ptr<AndroidJavaObject> AndroidJavaObject::call(const std::string& method, std::vector<JavaValue> args) {
     AndroidBridge::record(fmt::format("{}.{}({})", className_, method, joined(args)));
     if (className_ == "android.content.Intent") {
-        if (method == "setAction") action = text(args, 0);
-        else if (method == "setType") type = text(args, 0);
-        else if (method == "putExtra" && args.size() == 2) extras[text(args, 0)] = args[1];
-        else Log::warning("android bridge: Intent." + method + " is not part of the desktop stand-in");
+        if (method == "setAction")
+            action = text(args, 0);
+        else if (method == "setType")
+            type = text(args, 0);
+        else if (method == "putExtra" && args.size() == 2)
+            extras[text(args, 0)] = args[1];
+        else
+            Log::warning("android bridge: Intent." + method + " is not part of the desktop stand-in");
         return nullptr;
     }
     if (className_ == AndroidBridge::kActivityClass && method == "startActivity") {

@@ -27,7 +27,7 @@ public:
     std::string action;
     std::string type;
     std::map<std::string, JavaValue> extras;
-    std::string uri;  ///< a parsed "android.net.Uri"
+    std::string uri;                            ///< a parsed "android.net.Uri"
     std::shared_ptr<AndroidJavaObject> target;  ///< the intent a chooser wraps
     std::string title;                          ///< the chooser's title
 

@@ -1,9 +1,9 @@
 #include "platform/services/DataFolder.h"
 
-#include "platform/prefs/PrefsStore.h"
-
 #include <filesystem>
 #include <mutex>
+
+#include "platform/prefs/PrefsStore.h"
 
 namespace engine {
 namespace {

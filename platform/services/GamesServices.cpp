@@ -1,15 +1,16 @@
 #include "platform/services/GamesServices.h"
 
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/MainThreadLater.h"
 #include "platform/services/OverlayKit.h"
-
-#include <cstdlib>
-#include <ctime>
-#include <fmt/format.h>
-#include <sqlite3.h>
 
 namespace engine {
 namespace {
@@ -101,7 +102,8 @@ void GamesServices::reportScore(std::int64_t score, const std::string& board, st
             ok = sqlite3_step(st) == SQLITE_DONE;
         }
         sqlite3_finalize(st);
-        if (!ok) Log::warning(fmt::format("leaderboard: the score {} could not be stored: {}", score, sqlite3_errmsg(d)));
+        if (!ok)
+            Log::warning(fmt::format("leaderboard: the score {} could not be stored: {}", score, sqlite3_errmsg(d)));
     }
     if (auto* screen = LeaderboardScreen::current.get(); screen && ok) LeaderboardScreen::show(board);
     MainThreadLater::post([answer = std::move(answer), ok] {
@@ -114,12 +116,14 @@ std::vector<GamesServices::Entry> GamesServices::topScores(const std::string& bo
     sqlite3* d = db();
     if (!d) return out;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(d, "SELECT player, score FROM leaderboard_scores WHERE board = ? ORDER BY score DESC, id ASC LIMIT ?",
-                           -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            d, "SELECT player, score FROM leaderboard_scores WHERE board = ? ORDER BY score DESC, id ASC LIMIT ?", -1,
+            &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 2, count);
         while (sqlite3_step(st) == SQLITE_ROW)
-            out.push_back(Entry{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1)});
+            out.push_back(
+                Entry{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1)});
     }
     sqlite3_finalize(st);
     return out;
@@ -135,7 +139,8 @@ std::int64_t GamesServices::best(const std::string& board) {
         const std::string player = localPlayer();
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, player.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) result = sqlite3_column_int64(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+            result = sqlite3_column_int64(st, 0);
     }
     sqlite3_finalize(st);
     return result;
@@ -146,7 +151,8 @@ int GamesServices::reportCount(const std::string& board) {
     sqlite3* d = db();
     if (!d) return n;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(d, "SELECT COUNT(*) FROM leaderboard_scores WHERE board = ?", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(d, "SELECT COUNT(*) FROM leaderboard_scores WHERE board = ?", -1, &st, nullptr) ==
+        SQLITE_OK) {
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
     }
@@ -191,11 +197,13 @@ void LeaderboardScreen::show(const std::string& board) {
     image(shade, "", kDim, true);
     SceneObject& card = element(shade, "LeaderboardCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1400.0f});
     image(card, "panel.svg", kWhite, true).preserveAspect = false;
-    SceneObject& trophy = element(card, "LeaderboardTrophy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 560.0f}, {150.0f, 150.0f});
+    SceneObject& trophy =
+        element(card, "LeaderboardTrophy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 560.0f}, {150.0f, 150.0f});
     image(trophy, "icon_trophy.svg");
     text(card, "LeaderboardTitle", "Leaderboard", 72.0f, {0.0f, 430.0f}, {820.0f, 100.0f}, kWhite, true);
     const auto top = GamesServices::topScores(board, 10);
-    if (top.empty()) text(card, "LeaderboardEmpty", "No scores yet: fly a run!", 44.0f, {0.0f, 200.0f}, {800.0f, 80.0f}, kSky);
+    if (top.empty())
+        text(card, "LeaderboardEmpty", "No scores yet: fly a run!", 44.0f, {0.0f, 200.0f}, {800.0f, 80.0f}, kSky);
     for (std::size_t i = 0; i < top.size(); ++i) {
         const float y = 330.0f - 70.0f * static_cast<float>(i);
         const Rgba color = i == 0 ? kGold : kWhite;
@@ -207,8 +215,8 @@ void LeaderboardScreen::show(const std::string& board) {
         score.align = Text::Align::right;
     }
     const std::int64_t mine = GamesServices::best(board);
-    text(card, "LeaderboardBest", mine < 0 ? std::string("Your best: none yet") : fmt::format("Your best: {}", mine), 48.0f,
-         {0.0f, -430.0f}, {820.0f, 80.0f}, kSky, true);
+    text(card, "LeaderboardBest", mine < 0 ? std::string("Your best: none yet") : fmt::format("Your best: {}", mine),
+         48.0f, {0.0f, -430.0f}, {820.0f, 80.0f}, kSky, true);
     button(card, "LeaderboardClose", "Close", {0.0f, -580.0f}, {420.0f, 140.0f}, [] { LeaderboardScreen::hide(); });
 }
 

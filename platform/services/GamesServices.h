@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/ui/Graphic.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace engine {
 

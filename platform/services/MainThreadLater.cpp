@@ -1,10 +1,10 @@
 #include "platform/services/MainThreadLater.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-
 #include <deque>
 #include <mutex>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace engine {
 namespace {

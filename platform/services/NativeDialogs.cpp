@@ -1,12 +1,12 @@
 #include "platform/services/NativeDialogs.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/MainThreadLater.h"
 #include "platform/services/OverlayKit.h"
 #include "platform/services/UrlOpener.h"
-
-#include <algorithm>
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Component.h"
 
 namespace engine {
 

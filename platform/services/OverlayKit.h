@@ -1,11 +1,11 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-
-#include <functional>
-#include <string>
 
 namespace engine::overlay {
 

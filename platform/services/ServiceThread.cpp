@@ -39,9 +39,7 @@ void ServiceThread::advanceTo(double seconds) {
     if (seconds > released_) released_ = seconds;
     wake_.notify_all();
     if (!thread_.joinable()) return;
-    idle_.wait(lock, [this] {
-        return !running_ && (tasks_.empty() || tasks_.begin()->first.first > released_) ;
-    });
+    idle_.wait(lock, [this] { return !running_ && (tasks_.empty() || tasks_.begin()->first.first > released_); });
 }
 
 void ServiceThread::settle() {
@@ -88,7 +86,8 @@ void ServiceThread::run() {
             if (gameClock_)
                 wake_.wait(lock);
             else
-                wake_.wait_until(lock, start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
+                wake_.wait_until(
+                    lock, start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due)));
             continue;
         }
         auto task = std::move(tasks_.begin()->second);

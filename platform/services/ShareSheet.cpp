@@ -1,13 +1,14 @@
 #include "platform/services/ShareSheet.h"
 
+#include <SDL.h>
+
+#include <filesystem>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/OverlayKit.h"
 #include "platform/services/UrlOpener.h"
-
-#include <SDL.h>
-#include <filesystem>
 
 namespace engine {
 namespace {
@@ -62,7 +63,8 @@ void ShareSheet::show(const std::string& imagePath, const std::string& text) {
     image(picture, imagePath);
     overlay::text(card, "ShareText", wrap(text, 36), 36.0f, {0.0f, -300.0f}, {840.0f, 110.0f}, kSky);
     overlay::text(card, "SharePath", wrap(imagePath, 60), 24.0f, {0.0f, -390.0f}, {860.0f, 60.0f}, kWhite);
-    button(card, "ShareOpenFolder", "Open folder", {-215.0f, -520.0f}, {400.0f, 130.0f}, [] { ShareSheet::openFolder(); });
+    button(card, "ShareOpenFolder", "Open folder", {-215.0f, -520.0f}, {400.0f, 130.0f},
+           [] { ShareSheet::openFolder(); });
     button(card, "ShareCopyPath", "Copy path", {215.0f, -520.0f}, {400.0f, 130.0f}, [] { ShareSheet::copyPath(); });
     button(card, "ShareClose", "Close", {0.0f, -670.0f}, {400.0f, 120.0f}, [] { ShareSheet::hide(); });
 }

@@ -1,16 +1,17 @@
 #include "platform/services/UrlOpener.h"
 
-#include "platform/core/Log.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include "platform/core/Log.h"
 
 extern char** environ;
 

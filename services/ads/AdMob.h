@@ -1,13 +1,13 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/services/AdsSdk.h"
 #include "services/ads/AdMobBanner.h"
 #include "services/ads/AdMobInterstitial.h"
 #include "services/ads/AdMobRewardedVideo.h"
 #include "services/ads/AdNetwork.h"
-
-#include <functional>
-#include <memory>
-#include <string>
 
 class VantoroMainThreadDispatcher;
 

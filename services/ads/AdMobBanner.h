@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/services/AdsSdk.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/services/AdsSdk.h"
 
 namespace Verdax::Assets::VantoroAdnetworks::Admob {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/services/AdsSdk.h"
-
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/services/AdsSdk.h"
 
 class VantoroMainThreadDispatcher;
 

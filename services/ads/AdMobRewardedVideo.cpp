@@ -1,12 +1,13 @@
 #include "services/ads/AdMobRewardedVideo.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "services/ads/VantoroMainThreadDispatcher.h"
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "services/ads/VantoroMainThreadDispatcher.h"
 
 namespace Verdax::Assets::VantoroAdnetworks::Admob {
 
@@ -85,7 +86,8 @@ void AdMobRewardedVideo::HandleRewardBasedVideoStarted() {
 void AdMobRewardedVideo::HandleRewardBasedVideoRewarded(const engine::Reward& reward) {
     entireVideoWatched = true;
     engine::Log::info("STOP SHOWING REWARDED VIDEO");
-    engine::Log::info(fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", reward.amount, reward.type));
+    engine::Log::info(
+        fmt::format("HandleRewardBasedVideoRewarded event received for {} {}", reward.amount, reward.type));
 }
 
 void AdMobRewardedVideo::HandleRewardBasedVideoClosed() {

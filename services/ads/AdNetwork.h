@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// Base of every advertising network component. `defineSymbolString` names the network's build switch;
 /// each network answers a constant and ignores assignment.

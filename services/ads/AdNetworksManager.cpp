@@ -1,13 +1,13 @@
 #include "services/ads/AdNetworksManager.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsSdk.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/VantoroMainThreadDispatcher.h"
-
-#include <fmt/format.h>
 
 namespace Verdax::Assets::VantoroAdnetworks {
 
@@ -57,11 +57,12 @@ void AdNetworksManager::ShowInterstitial(std::function<void()> onAdClosed) {
     ++tally.interstitialRequests;
     ++interstitialCalls;
     if (interstitialCalls < showInterstitialEveryXCalls) {
-        engine::Log::info(fmt::format("{}/{} calls for interstitial to show", interstitialCalls, showInterstitialEveryXCalls));
+        engine::Log::info(
+            fmt::format("{}/{} calls for interstitial to show", interstitialCalls, showInterstitialEveryXCalls));
         return;
     }
-    engine::Log::info(fmt::format("{}/{} calls for interstitial to show: COMPLETED. Calling Interstitial", interstitialCalls,
-                                  showInterstitialEveryXCalls));
+    engine::Log::info(fmt::format("{}/{} calls for interstitial to show: COMPLETED. Calling Interstitial",
+                                  interstitialCalls, showInterstitialEveryXCalls));
     interstitialCalls = 0;
     if (!adsAllowedNow()) {
         engine::Log::warning("Calling interstitial but ads are not enabled");

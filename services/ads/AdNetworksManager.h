@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Component.h"
 
 namespace Verdax::Assets::VantoroAdnetworks {
 

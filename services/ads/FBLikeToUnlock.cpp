@@ -1,12 +1,12 @@
 #include "services/ads/FBLikeToUnlock.h"
 
+#include <chrono>
+
 #include "game/Util.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/UrlOpener.h"
 #include "services/ads/AdNetworksManager.h"
-
-#include <chrono>
 
 namespace Verdax::Assets::VantoroAdnetworks {
 
@@ -42,8 +42,8 @@ void FBLikeToUnlock::SetPageLiked() {
 }
 
 std::int32_t FBLikeToUnlock::GetCurrentTime() const {
-    const double now = clock ? clock()
-                             : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double now =
+        clock ? clock() : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return static_cast<std::int32_t>(now);  // the fraction is dropped
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/core/Component.h"
 
 namespace Verdax::Assets::VantoroAdnetworks {
 

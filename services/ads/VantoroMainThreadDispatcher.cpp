@@ -1,10 +1,10 @@
 #include "services/ads/VantoroMainThreadDispatcher.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-
 #include <memory>
 #include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 VantoroMainThreadDispatcher::ExecutionQueue& VantoroMainThreadDispatcher::_executionQueue() {
     static ExecutionQueue queue;

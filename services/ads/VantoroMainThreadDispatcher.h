@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <deque>
 #include <functional>
 #include <mutex>
+
+#include "platform/core/Component.h"
 
 /// Hands work from other threads (the advertising SDK's) to the main thread: queued actions run during
 /// the next per-frame drain, in the order they were queued, whatever the state of the dispatcher's object.

@@ -1,11 +1,11 @@
 #include "services/social/NativeShare.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/Log.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/DataFolder.h"
-
-#include <filesystem>
-#include <fstream>
 
 engine::Routine NativeShare::ShareScreenshotWithText(std::string text) {
     co_await engine::EndOfFrame{};  // the frame, its interface included, is completely drawn
@@ -40,8 +40,10 @@ void NativeShare::TakeScreenshot() {
         for (int y = 0; y < frame.height; ++y)
             for (int x = 0; x < frame.width; ++x) {
                 const std::uint8_t* p = frame.at(x, y);
-                std::uint8_t* q = rgb.pixels.data() +
-                                  (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 3u;
+                std::uint8_t* q =
+                    rgb.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                         static_cast<std::size_t>(x)) *
+                                            3u;
                 q[0] = p[0];
                 q[1] = p[1];
                 q[2] = p[2];

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/render/FrameCapture.h"
-
 #include <functional>
 #include <string>
+
+#include "platform/core/Component.h"
+#include "platform/render/FrameCapture.h"
 
 /// Screenshot sharing: captures the drawn screen, saves it as "stackScreenshot.png" in the data folder and
 /// hands it with a text to the operating system's share sheet. All members are static.

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// The store addresses that the rate controls open.
 class RateManager : public engine::Component {

@@ -23,9 +23,13 @@ std::string RateUsPopup::GetRateStatusFromPrefs() const {
     return engine::PrefsStore::getString(prefsString, remindValueString);
 }
 
-std::int32_t RateUsPopup::GetSecondsElapsed() const { return engine::PrefsStore::getInt(totalSecondsElapsedPrefString, 0); }
+std::int32_t RateUsPopup::GetSecondsElapsed() const {
+    return engine::PrefsStore::getInt(totalSecondsElapsedPrefString, 0);
+}
 
-void RateUsPopup::SaveSecondsElapsed(std::int32_t value) { engine::PrefsStore::setInt(totalSecondsElapsedPrefString, value); }
+void RateUsPopup::SaveSecondsElapsed(std::int32_t value) {
+    engine::PrefsStore::setInt(totalSecondsElapsedPrefString, value);
+}
 
 void RateUsPopup::ResetTotalSecondsElapsed() {
     totalSecondsElapsed = 0;
@@ -73,7 +77,8 @@ engine::Routine RateUsPopup::PopUpShowRoutine() {
         }
         if (GetRateStatusFromPrefs() == remindValueString && !showing) {
             // A run is never interrupted by the prompt.
-            while (VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
+            while (VerdaxGameManager::instance &&
+                   VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
                 co_await engine::EndOfFrame{};
             Show();
             ResetTotalSecondsElapsed();

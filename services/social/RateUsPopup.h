@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// Counts playing time across launches and, after `showEveryXSeconds` of it, asks for a rating outside a
 /// run until the player rates or declines. Survives scene reloads.

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// Shares a screenshot of the drawn screen with a text, through the operating system's share sheet.
 class ShareManager : public engine::Component {

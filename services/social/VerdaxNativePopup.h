@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/services/NativeDialogs.h"
-
 #include <functional>
 #include <string>
+
+#include "platform/services/NativeDialogs.h"
 
 /// One message dialog of the native dialog package: a title, a message, titled buttons and a dismiss action.
 class VerdaxNativePopup {

@@ -1,8 +1,8 @@
-#include "Harness.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "Harness.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ const std::string kPressRate = R"([
 TEST(EndToEndServices, TheRateButtonOpensTheStorePageWhichAHeadlessRunOnlyRecords) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    ASSERT_EQ(run.start({"--frames", "150", "--input-script", run.write("rate.json", kPressRate), "--report", report}), 0)
+    ASSERT_EQ(run.start({"--frames", "150", "--input-script", run.write("rate.json", kPressRate), "--report", report}),
+              0)
         << run.stderrText();
     const auto r = run.report(report);
     EXPECT_EQ(r["services"]["lastAddressOpened"], "https://play.google.com/store/apps/details?id=com.verdax.skies");
@@ -23,7 +24,9 @@ TEST(EndToEndServices, TheRateButtonOpensTheStorePageWhichAHeadlessRunOnlyRecord
     EXPECT_TRUE(r["services"]["leaderboard"]["signedIn"]);
     EXPECT_EQ(r["services"]["ads"]["mode"], "normal");
     const std::string log = run.log();
-    EXPECT_NE(log.find("advertisingId  False The advertising identifier is not available on this platform"), std::string::npos) << log;
+    EXPECT_NE(log.find("advertisingId  False The advertising identifier is not available on this platform"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("HandleRewardBasedVideoLoaded event received"), std::string::npos) << log;
 }
 
@@ -32,7 +35,8 @@ TEST(EndToEndServices, AdsThatFailToLoadAreAskedForAgainLaterEachTime) {
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--ads", "fail", "--frames", "400", "--report", report}), 0) << run.stderrText();
     const std::string log = run.log();
-    EXPECT_NE(log.find("HandleRewardBasedVideoFailedToLoad event received with message: No fill"), std::string::npos) << log;
+    EXPECT_NE(log.find("HandleRewardBasedVideoFailedToLoad event received with message: No fill"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Requesting the rewarded video again in 1 s"), std::string::npos) << log;
     EXPECT_NE(log.find("Requesting the rewarded video again in 2 s"), std::string::npos) << log;
     EXPECT_EQ(log.find("HandleRewardBasedVideoLoaded event received"), std::string::npos) << log;

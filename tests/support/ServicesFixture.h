@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/AdsSdk.h"
@@ -18,8 +20,6 @@
 #include "services/social/RateUsPopup.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/prefs_temp_dir.h"
-
-#include <functional>
 
 namespace test {
 

@@ -1,10 +1,11 @@
-#include "platform/core/Log.h"
 #include "platform/services/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tests/support/ServicesFixture.h"
-
 #include <thread>
 #include <vector>
+
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ TEST_F(ThreadsAdMob, VideoWatchedToTheEndPaysOnceOnTheMainThread) {
     ask(m);
     EXPECT_TRUE(m.IsShowingRewardedVideo());
     ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));  // the countdown ran out
-    EXPECT_TRUE(results.empty());  // nothing is paid before the video closes
+    EXPECT_TRUE(results.empty());                                             // nothing is paid before the video closes
     pressAdClose();
     ASSERT_TRUE(settleUntil([&] { return !results.empty(); }));
     settle(3);
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_TRUE(onMain);
     EXPECT_FALSE(m.IsShowingRewardedVideo());
-    for (const char* line : {"SHOWING REWARDED VIDEO", "HandleRewardBasedVideoOpened event received",
-                             "HandleRewardBasedVideoStarted event received", "STOP SHOWING REWARDED VIDEO",
-                             "HandleRewardBasedVideoRewarded event received for 1 coins",
-                             "HandleRewardBasedVideoClosed event received"})
+    for (const char* line :
+         {"SHOWING REWARDED VIDEO", "HandleRewardBasedVideoOpened event received",
+          "HandleRewardBasedVideoStarted event received", "STOP SHOWING REWARDED VIDEO",
+          "HandleRewardBasedVideoRewarded event received for 1 coins", "HandleRewardBasedVideoClosed event received"})
         EXPECT_TRUE(engine::Log::contains(line)) << line;
     // A new video was asked for at the close.
     EXPECT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));

@@ -1,9 +1,9 @@
-#include "tests/support/ServicesFixture.h"
-
 #include <fmt/format.h>
 
 #include <string>
 #include <vector>
+
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -33,8 +33,10 @@ TEST_F(AdNetworksManagerTest, InterstitialPacingOverPeriods) {
         for (int i = 1; i <= c.requests; ++i) {
             ++count;
             const bool completes = count >= c.period;
-            const std::string line = completes ? fmt::format("{}/{} calls for interstitial to show: COMPLETED. Calling Interstitial", count, c.period)
-                                               : fmt::format("{}/{} calls for interstitial to show", count, c.period);
+            const std::string line =
+                completes ? fmt::format("{}/{} calls for interstitial to show: COMPLETED. Calling Interstitial", count,
+                                        c.period)
+                          : fmt::format("{}/{} calls for interstitial to show", count, c.period);
             m.ShowInterstitial([] {});
             EXPECT_TRUE(engine::Log::contains(line)) << line;
             if (completes) {
@@ -156,9 +158,12 @@ TEST_F(AdNetworksManagerTest, SecondManagerDropsItsObjectAndTheFirstKeepsServing
 
 TEST_F(AdNetworksManagerTest, AdvertisingIdentifierIsLoggedFromTheMainThread) {
     makeAds();
-    settleUntil([] { return engine::Log::contains(
-                         "advertisingId  False The advertising identifier is not available on this platform"); });
-    EXPECT_TRUE(engine::Log::contains("advertisingId  False The advertising identifier is not available on this platform"));
+    settleUntil([] {
+        return engine::Log::contains(
+            "advertisingId  False The advertising identifier is not available on this platform");
+    });
+    EXPECT_TRUE(
+        engine::Log::contains("advertisingId  False The advertising identifier is not available on this platform"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "tests/support/ServicesFixture.h"
-
 #include <fmt/format.h>
+
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ TEST_F(FBLikeToUnlockTest, AdsStayOffForOneHourAfterTheLike) {
         double likedAgo;
         bool adsOn;
     };
-    for (const Case c : {Case{0, false}, Case{3600, false}, Case{3601, true}, Case{-500, false},
-                         Case{1'800'000'000.5, true}}) {
+    for (const Case c :
+         {Case{0, false}, Case{3600, false}, Case{3601, true}, Case{-500, false}, Case{1'800'000'000.5, true}}) {
         SCOPED_TRACE(fmt::format("liked {} s ago", c.likedAgo));
         engine::PrefsStore::setInt("FACEBOOKLIKEDDATE", static_cast<std::int32_t>(now - c.likedAgo));
         seconds(2.1f);  // one check

@@ -1,8 +1,8 @@
-#include "tests/support/ServicesFixture.h"
-
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST_F(ThreadsDispatcher, AFailingActionIsLoggedAndTheGameGoesOn) {
     frames(2);
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
     bool logged = false;
-    for (const auto& line : engine::Log::captured()) logged = logged || (line.rfind("error: ", 0) == 0 && line.find("boom") != std::string::npos);
+    for (const auto& line : engine::Log::captured())
+        logged = logged || (line.rfind("error: ", 0) == 0 && line.find("boom") != std::string::npos);
     EXPECT_TRUE(logged);
     // Also when the dispatcher's object is switched off, where actions run without a routine.
     d.object().setActive(false);

@@ -40,8 +40,8 @@ TEST_F(RateUsPopupTest, AnswersAreStoredAndOnlyLaterAndDismissAskAgain) {
         const char* stored;
         bool asksAgain;
     };
-    for (const Case c : {Case{"Rate Us", "RATED", false}, Case{"No, Thanks", "DECLINE", false}, Case{"Later", "REMIND", true},
-                         Case{"", "REMIND", true}}) {
+    for (const Case c : {Case{"Rate Us", "RATED", false}, Case{"No, Thanks", "DECLINE", false},
+                         Case{"Later", "REMIND", true}, Case{"", "REMIND", true}}) {
         SCOPED_TRACE(c.answer);
         TearDown();
         SetUp();
@@ -55,8 +55,9 @@ TEST_F(RateUsPopupTest, AnswersAreStoredAndOnlyLaterAndDismissAskAgain) {
         frames(2);
         EXPECT_EQ(engine::PrefsStore::getString("RATEPOPUPPREF"), c.stored);
         EXPECT_FALSE(p.showing);
-        EXPECT_EQ(engine::UrlOpener::lastOpened(),
-                  std::string(c.answer) == "Rate Us" ? "https://play.google.com/store/apps/details?id=com.verdax.skies" : "");
+        EXPECT_EQ(
+            engine::UrlOpener::lastOpened(),
+            std::string(c.answer) == "Rate Us" ? "https://play.google.com/store/apps/details?id=com.verdax.skies" : "");
         seconds(3.5f);
         EXPECT_EQ(engine::NativeDialogs::shownCount(), c.asksAgain ? 2 : 1);
     }

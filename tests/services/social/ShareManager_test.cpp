@@ -1,10 +1,11 @@
-#include "platform/render/FrameCapture.h"
-#include "services/social/NativeShare.h"
 #include "services/social/ShareManager.h"
-#include "tests/support/ServicesFixture.h"
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/render/FrameCapture.h"
+#include "services/social/NativeShare.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ TEST_F(ShareManagerTest, TheDrawnScreenIsSavedAndHandedToTheShareSheet) {
     ASSERT_TRUE(started && started->target);
     EXPECT_EQ(started->target->action, "android.intent.action.SEND");
     EXPECT_EQ(started->target->type, "image/png");
-    const auto& stream = std::get<std::shared_ptr<engine::AndroidJavaObject>>(started->target->extras.at("android.intent.extra.STREAM"));
+    const auto& stream =
+        std::get<std::shared_ptr<engine::AndroidJavaObject>>(started->target->extras.at("android.intent.extra.STREAM"));
     EXPECT_EQ(stream->uri, "file://" + dir.path + "/data%20%231/stackScreenshot.png");
     EXPECT_EQ(std::get<std::string>(started->target->extras.at("android.intent.extra.TEXT")), "Beat my score!");
     EXPECT_EQ(started->title, "");
@@ -85,7 +87,7 @@ TEST_F(ShareManagerTest, AFolderThatCannotBeWrittenSharesNothing) {
     frames(2);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 0);
     EXPECT_TRUE(scene->find("ShareManager"));  // the game goes on
-    share->share();  // and a later share works once the folder does
+    share->share();                            // and a later share works once the folder does
     engine::DataFolder::set(dir.path + "/data #1");
     frames(1);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 1);
@@ -109,7 +111,8 @@ TEST_F(ShareManagerTest, AFileThatNeverDecodesIsGivenUpAfterAFewFrames) {
     frames(20);
     EXPECT_EQ(reads, NativeShare::kReadBackTries);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 0);
-    EXPECT_TRUE(engine::Log::contains("warning: the screenshot " + file() + " does not read back as a picture; nothing is shared"));
+    EXPECT_TRUE(engine::Log::contains("warning: the screenshot " + file() +
+                                      " does not read back as a picture; nothing is shared"));
     // A file that decodes late is still shared.
     reads = 0;
     NativeShare::readBack = [&](const std::string& path) {
