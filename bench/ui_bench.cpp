@@ -1,5 +1,10 @@
 // Cost of the interface during a run: the in-game screen with its elements popping in, the figures
 // refreshed every frame, the frozen screens and the game-over screen waiting inactive.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -10,11 +15,6 @@
 #include "scene/ScreensScene.h"
 #include "ui/GUICanvas.h"
 #include "ui/InGameGUI.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace {
 

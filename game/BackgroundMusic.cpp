@@ -1,10 +1,10 @@
 #include "game/BackgroundMusic.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
 
 void BackgroundMusic::onCreate() {
     bgMusicAudiosource = object().getRef<engine::AudioSource>();

@@ -1,17 +1,16 @@
 #include "game/SoundsManager.h"
 
-#include "platform/core/Log.h"
-#include "platform/prefs/PrefsStore.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefsStore.h"
 
 void SoundsManager::onCreate() {
     instance = this;
     if (engine::PrefsStore::hasKey(masterVolumePrefsName)) {
         const std::int32_t percent = engine::PrefsStore::getInt(masterVolumePrefsName, 100);
-        if (percent < 0 || percent > 100)
-            engine::Log::warning("stored master volume out of range, clamped to 0..100");
+        if (percent < 0 || percent > 100) engine::Log::warning("stored master volume out of range, clamped to 0..100");
         engine::AudioListener::setVolume(static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f);
     }
 }

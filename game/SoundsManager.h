@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
-
-#include <string>
 
 /// Plays the game's four sound effects, each from an audio source of its own set up in the scene, and
 /// keeps the player's master volume.

@@ -1,5 +1,8 @@
 #include "scene/ScreensScene.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "game/BackgroundMusic.h"
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
@@ -22,9 +25,6 @@
 #include "ui/Pulsate.h"
 #include "ui/TutorialGUI.h"
 
-#include <initializer_list>
-#include <string>
-
 using engine::Rgba;
 using engine::SceneObject;
 using engine::Vec2;
@@ -32,11 +32,11 @@ using engine::Vec2;
 namespace {
 
 // One palette for every screen, taken from the button pictures.
-const Rgba kInk{0.169f, 0.176f, 0.259f, 1.0f};      // the pictures' outline colour
+const Rgba kInk{0.169f, 0.176f, 0.259f, 1.0f};  // the pictures' outline colour
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};       // figures that matter: scores and coins
-const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};        // captions
-const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};      // behind the frozen screens: the run stays visible
+const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};   // figures that matter: scores and coins
+const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};    // captions
+const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};  // behind the frozen screens: the run stays visible
 
 // Pop-in of every element: up to 15 % over size in about 0.25 s, then settle.
 constexpr float kPopVelocity = 6.0f;
@@ -204,14 +204,17 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         s.add<GUICanvas>();
         SceneObject& logo = b.image("Logo", s, top, {0.0f, -360.0f}, {900.0f, 300.0f}, "logo.svg").object();
         b.animate(logo, 0.0f);
-        engine::Text& title = b.text("Title", s, top, {0.0f, -585.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
+        engine::Text& title =
+            b.text("Title", s, top, {0.0f, -585.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
         b.animate(title.object(), kStagger);
 
         SceneObject& records = b.image("Records", s, centre, {0.0f, 110.0f}, {760.0f, 280.0f}, "panel.svg").object();
         b.animate(records, 2 * kStagger);
         // The labels end in a space: the figure follows them.
-        menu.highscoreText = &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
-        menu.gamesPlayedText = &b.text("GamesPlayed", records, {0.5f, 0.5f}, {0.0f, -60.0f}, {700.0f, 90.0f}, "GAMES PLAYED  ", 52.0f, kSky, false);
+        menu.highscoreText =
+            &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
+        menu.gamesPlayedText = &b.text("GamesPlayed", records, {0.5f, 0.5f}, {0.0f, -60.0f}, {700.0f, 90.0f},
+                                       "GAMES PLAYED  ", 52.0f, kSky, false);
 
         engine::Button& play = b.wideButton("Play", s, centre, {0.0f, -200.0f}, "PLAY", "icon_play.svg");
         b.animate(play.object(), 3 * kStagger, true);
@@ -226,7 +229,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         parts.mainMenuShopButton = &shop;
         parts.mainMenuRateButton = &rate;
 
-        engine::Text& hint = b.text("Hint", s, bottom, {0.0f, 200.0f}, {1000.0f, 80.0f}, "ENTER OR SPACE TO PLAY", 44.0f, kWhite, false);
+        engine::Text& hint =
+            b.text("Hint", s, bottom, {0.0f, 200.0f}, {1000.0f, 80.0f}, "ENTER OR SPACE TO PLAY", 44.0f, kWhite, false);
         hint.object().add<FadeText>().effectTime = 0.9f;  // a slow blink that reads as an invitation, not an alarm
         manager.mainMenuGUI = &menu;
     }
@@ -241,10 +245,12 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.animate(scoreBack, 0.0f);
         hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
 
-        SceneObject& coinBack = b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
+        SceneObject& coinBack =
+            b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
         b.animate(coinBack, kStagger);
         b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
-        hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
+        hud.specialPointsText =
+            &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
 
         engine::Button& pause = b.roundButton("Pause", s, {1.0f, 1.0f}, {-120.0f, -260.0f}, "icon_pause.svg", 160.0f);
         b.animate(pause.object(), kStagger);
@@ -299,7 +305,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         for (const Line& line : lines) {
             SceneObject& row = b.rect("Row", p, {0.5f, 0.5f}, {0.0f, y}, {800.0f, 150.0f});
             b.image("Icon", row, {0.0f, 0.5f}, {70.0f, 0.0f}, {120.0f, 120.0f}, line.icon);
-            auto& t = b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
+            auto& t =
+                b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
             t.align = engine::Text::Align::left;
             b.animate(row, index++ * kStagger);
             y -= 170.0f;
@@ -323,7 +330,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         // A first flight opens with the tutorial, once: the store remembers that it has been shown.
         if (auto* play = parts.mainMenuPlayButton.get())
             play->onClick.listeners.push_back([&tutorial] {
-                if (VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
+                if (VerdaxGameManager::instance &&
+                    VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
                     tutorial.ShowIfNeverAppeared();
             });
         manager.tutorialGUI = &tutorial;
@@ -342,7 +350,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
         over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
         b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
-        over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
+        over.highScoreText =
+            &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
         b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
         b.image("CoinIcon", p, {0.75f, 0.0f}, {-90.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
         over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
@@ -358,11 +367,13 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         const char* names[] = {"Shop", "Leaderboard", "Share", "Like"};
         engine::Button* round[4] = {};
         for (int i = 0; i < 4; ++i) {
-            round[i] = &b.roundButton(names[i], s, centre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f}, icons[i], 170.0f);
+            round[i] = &b.roundButton(names[i], s, centre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
+                                      icons[i], 170.0f);
             b.animate(round[i]->object(), static_cast<float>(4 + i) * kStagger);
         }
         // The like button tells what it is for, with a caption that breathes.
-        engine::Text& likeCaption = b.text("LikeCaption", round[3]->object(), {0.5f, 0.0f}, {0.0f, -40.0f}, {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
+        engine::Text& likeCaption = b.text("LikeCaption", round[3]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
+                                           {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
         auto& like = round[3]->object().add<LikeUsButton>();
         like.descriptionText = &likeCaption;
         like.animationVelocity = 0.4f;  // a breath of about half a second each way
@@ -384,7 +395,8 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.shade(s);
         SceneObject& p = b.panel(s, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
         b.animate(p, 0.0f);
-        b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
+        b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky,
+               false);
         engine::Button& watch = b.wideButton("Continue", p, {0.5f, 0.5f}, {0.0f, -20.0f}, "CONTINUE", "icon_video.svg");
         b.animate(watch.object(), kStagger, true);
         engine::Button& decline = b.wideButton("NoThanks", p, {0.5f, 0.5f}, {0.0f, -270.0f}, "NO THANKS");

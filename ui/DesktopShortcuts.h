@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
-
-#include <cstdint>
 
 /// The keyboard and window on the desktop: Esc or P pauses and resumes a run (and closes the tutorial),
 /// losing the focus pauses a run, Enter or Space presses the main button of the screen in front, M mutes.

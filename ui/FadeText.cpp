@@ -1,10 +1,10 @@
 #include "ui/FadeText.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
-
-#include <algorithm>
 
 void FadeText::onEnable() { startRoutine(routineEffect()); }
 
@@ -17,7 +17,9 @@ engine::Routine FadeText::routineEffect() {
     bool fadingOut = true;
     co_await engine::EndOfFrame{};
     while (true) {
-        if (text) text->color = fadingOut ? engine::lerpClamped(opaque, clear, lerper) : engine::lerpClamped(clear, opaque, lerper);
+        if (text)
+            text->color =
+                fadingOut ? engine::lerpClamped(opaque, clear, lerper) : engine::lerpClamped(clear, opaque, lerper);
         if (lerper <= 1.0f) {
             lerper += engine::Time::unscaledDeltaTime() / fadeSeconds;
         } else {

@@ -1,8 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "ui/GUIElement.h"
-
-#include <vector>
 
 /// Sits on a screen's object: whenever the screen becomes active it unlocks the screen's buttons and spawns
 /// every animated element; `deactivateCanvas` locks the buttons, lets the elements disappear, waits, and

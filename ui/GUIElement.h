@@ -1,9 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIEffect.h"
-
-#include <vector>
 
 /// An animated part of a screen: runs its spawn effects one after another when the screen comes in, and
 /// its disappear effects together when the screen is removed with a delay.

@@ -1,17 +1,17 @@
 #include "ui/GameOverGUI.h"
 
+#include <string>
+
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "ui/GUIManager.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/social/Leaderboard.h"
 #include "services/social/ShareManager.h"
-
-#include <string>
+#include "ui/GUIManager.h"
 
 void GameOverGUI::onUpdate() {
     const ScoreHandler* score = ScoreHandler::instance.get();

@@ -1,11 +1,11 @@
 #include "ui/InGameGUI.h"
 
+#include <string>
+
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "ui/GUIManager.h"
-
-#include <string>
 
 void InGameGUI::onCreate() { instance = this; }
 

@@ -1,14 +1,14 @@
 #include "ui/MainMenuGUI.h"
 
+#include <string>
+
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/SceneObject.h"
-#include "ui/GUIManager.h"
 #include "platform/services/UrlOpener.h"
 #include "services/social/RateManager.h"
-
-#include <string>
+#include "ui/GUIManager.h"
 
 void MainMenuGUI::onCreate() {
     instance = this;

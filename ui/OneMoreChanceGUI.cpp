@@ -14,7 +14,8 @@ void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
         awaitRewardAnswer();
         const engine::Handle self = handle();
         ads->ShowRewardedVideo([self](bool watched) {
-            if (auto* chance = engine::Ref<OneMoreChanceGUI>::fromHandle(self).get()) chance->oneMoreChanceReward(watched);
+            if (auto* chance = engine::Ref<OneMoreChanceGUI>::fromHandle(self).get())
+                chance->oneMoreChanceReward(watched);
         });
     }
     Deactivate();

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Scene.h"
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Scene.h"
 
 /// What the player sees of the screens, for the state report: the screen in front, every visible button
 /// with its label and screen rectangle (pixels, origin bottom-left), and the music.

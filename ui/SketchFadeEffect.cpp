@@ -1,11 +1,11 @@
 #include "ui/SketchFadeEffect.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "ui/SketchLinesContainer.h"
-
-#include <algorithm>
 
 void SketchFadeEffect::onCreate() { startRoutine(spriteEffect()); }
 
@@ -14,9 +14,11 @@ engine::Routine SketchFadeEffect::spriteEffect() {
         co_await engine::WaitSeconds{0.1f};
         if (!sprite) continue;
         engine::Transform& source = sprite->transform();
-        engine::Ref<engine::SceneObject> copy = scene().copy(sprite->object().ref(), source.position(), source.rotation());
+        engine::Ref<engine::SceneObject> copy =
+            scene().copy(sprite->object().ref(), source.position(), source.rotation());
         if (!copy) continue;
-        if (SketchLinesContainer::instance) copy->transform().setParent(&SketchLinesContainer::instance->transform(), true);
+        if (SketchLinesContainer::instance)
+            copy->transform().setParent(&SketchLinesContainer::instance->transform(), true);
         std::erase_if(copies_, [](const auto& c) { return !c; });
         copies_.push_back(copy);
         startRoutine(Fade(copy->getRef<engine::SpriteRenderer>()));
@@ -41,7 +43,8 @@ engine::Routine SketchFadeEffect::Fade(engine::Ref<engine::SpriteRenderer> copy)
 }
 
 std::size_t SketchFadeEffect::copiesAlive() const {
-    return static_cast<std::size_t>(std::count_if(copies_.begin(), copies_.end(), [](const auto& c) { return bool(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(copies_.begin(), copies_.end(), [](const auto& c) { return bool(c); }));
 }
 
 // The fades run on this component: without it a copy would stay half faded under the container for good.

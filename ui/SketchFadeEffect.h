@@ -1,8 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <vector>
 
 /// Leaves a trail of copies of a sprite, one every tenth of a second; each copy stays for `fadeTimer`
 /// seconds, fades out in one second and is destroyed. Copies still there when the trail stops go with it.

@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
-
-#include <string>
 
 /// The tutorial screen: freezes the game, remembers in the store that it has been shown, and carries the
 /// sound switch.

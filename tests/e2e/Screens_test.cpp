@@ -1,10 +1,10 @@
-#include "Harness.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Harness.h"
 
 namespace {
 
@@ -18,18 +18,20 @@ std::string click(int frame, const char* at) {
                        frame + 2, at);
 }
 std::string key(int frame, const char* name) {
-    return fmt::format(R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})",
-                       frame, name, frame + 1, name);
+    return fmt::format(
+        R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})", frame,
+        name, frame + 1, name);
 }
 
 TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
     e2e::Run run;
-    const std::string script = run.write("flow.json", fmt::format("[{}, {}, {}, {}]", click(40, kPlay), key(90, "enter"),
-                                                                  key(130, "escape"), click(170, kResume)));
+    const std::string script = run.write(
+        "flow.json",
+        fmt::format("[{}, {}, {}, {}]", click(40, kPlay), key(90, "enter"), key(130, "escape"), click(170, kResume)));
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "240", "--input-script", script, "--report", report, "--screenshot",
-                         "30:" + run.path("menu.png"), "--screenshot", "80:" + run.path("tutorial.png"),
-                         "--screenshot", "160:" + run.path("pause.png"), "--screenshot", "230:" + run.path("hud.png")}),
+                         "30:" + run.path("menu.png"), "--screenshot", "80:" + run.path("tutorial.png"), "--screenshot",
+                         "160:" + run.path("pause.png"), "--screenshot", "230:" + run.path("hud.png")}),
               0)
         << run.stderrText();
     const auto r = run.report(report);
@@ -60,7 +62,8 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
         // The release starts the run and opens the tutorial; Enter then presses the tutorial's own button.
         {"a click and Enter in one frame", click(40, kPlay) + ", " + key(42, "enter"), "inGame"},
         {"play pressed while it pops in", click(20, kPlay) + ", " + click(24, kPlay), "tutorial"},
-        {"Esc and M on the menu, then play", key(10, "escape") + ", " + key(12, "m") + ", " + click(40, kPlay), "tutorial"},
+        {"Esc and M on the menu, then play", key(10, "escape") + ", " + key(12, "m") + ", " + click(40, kPlay),
+         "tutorial"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

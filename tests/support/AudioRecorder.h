@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/audio/AudioSource.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/AudioSource.h"
 
 namespace test {
 

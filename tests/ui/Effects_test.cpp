@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -7,8 +9,6 @@
 #include "ui/Pulsate.h"
 #include "ui/SketchFadeEffect.h"
 #include "ui/SketchLinesContainer.h"
-
-#include <cmath>
 
 using engine::Vec3;
 

@@ -1,13 +1,14 @@
+#include "ui/GUICanvas.h"
+
+#include <string>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
 #include "ui/Enlarge.h"
-#include "ui/GUICanvas.h"
 #include "ui/GUIElement.h"
-
-#include <string>
-#include <vector>
 
 namespace {
 std::vector<std::string> journal;  // "<frame> <what>" lines of the probes
@@ -86,8 +87,8 @@ TEST_F(GUICanvasTest, ElementsComeInByTheirDelaysAndTheirEffectsOneAfterAnother)
     frames(10);
     auto f = [start](int offset, const std::string& what) { return std::to_string(start + offset) + " " + what; };
     const std::vector<std::string> expected = {
-        f(1, "First:pop"),    f(1, "First:pop"),    f(2, "First:pulse"), f(2, "First:pulse"), f(2, "Second:pop"),
-        f(2, "Second:pop"),   f(5, "Late:pop"),     f(5, "Late:pop"),    f(5, "Paused:after"), f(5, "Paused:after")};
+        f(1, "First:pop"),  f(1, "First:pop"), f(2, "First:pulse"), f(2, "First:pulse"),  f(2, "Second:pop"),
+        f(2, "Second:pop"), f(5, "Late:pop"),  f(5, "Late:pop"),    f(5, "Paused:after"), f(5, "Paused:after")};
     std::vector<std::string> sorted = journal;
     std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
         return std::stoi(a) < std::stoi(b) || (std::stoi(a) == std::stoi(b) && a < b);

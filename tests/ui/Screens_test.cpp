@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/BackgroundMusic.h"
 #include "game/ScoreHandler.h"
 #include "game/Timer.h"
@@ -19,10 +23,6 @@
 #include "ui/PauseGUI.h"
 #include "ui/ScreensReport.h"
 #include "ui/TutorialGUI.h"
-
-#include <functional>
-#include <string>
-#include <vector>
 
 using engine::Key;
 using engine::PrefsStore;
@@ -172,8 +172,18 @@ TEST_F(ScreensTest, DesktopKeysGoThroughTheButtons) {
         {"Enter plays from the menu", [](ScreensTest& t) { t.key(Key::enter); }, "inGame", 1.0f},
         {"Esc pauses", [](ScreensTest& t) { t.key(Key::escape); }, "pause", 0.0f},
         {"P resumes", [](ScreensTest& t) { t.key(Key::p); }, "inGame", 1.0f},
-        {"losing the focus pauses", [](ScreensTest& t) { engine::Application::notifyFocusLost(); t.frames(1); }, "pause", 0.0f},
-        {"losing it again keeps the pause", [](ScreensTest& t) { engine::Application::notifyFocusLost(); t.frames(1); }, "pause", 0.0f},
+        {"losing the focus pauses",
+         [](ScreensTest& t) {
+             engine::Application::notifyFocusLost();
+             t.frames(1);
+         },
+         "pause", 0.0f},
+        {"losing it again keeps the pause",
+         [](ScreensTest& t) {
+             engine::Application::notifyFocusLost();
+             t.frames(1);
+         },
+         "pause", 0.0f},
         {"Space resumes", [](ScreensTest& t) { t.key(Key::space); }, "inGame", 1.0f},
         {"the tutorial button", [](ScreensTest& t) { t.click("Tutorial"); }, "tutorial", 0.0f},
         {"Esc closes the tutorial", [](ScreensTest& t) { t.key(Key::escape); }, "inGame", 1.0f},
@@ -261,7 +271,13 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
         const char* screen;  // the screen the player looks at
     };
     const std::vector<Row> rows = {
-        {"double click on play", [](ScreensTest& t) { t.click("Play"); t.click("Play"); t.frames(1); }, 1, 1, "inGame"},
+        {"double click on play",
+         [](ScreensTest& t) {
+             t.click("Play");
+             t.click("Play");
+             t.frames(1);
+         },
+         1, 1, "inGame"},
         {"Enter and a click on play in one frame",
          [](ScreensTest& t) {
              t.click("Play");
@@ -272,7 +288,12 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
              engine::Input::beginFrame();
          },
          1, 1, "inGame"},
-        {"play pressed while the menu still pops in", [](ScreensTest& t) { t.click("Play"); t.frames(30); }, 1, 1, "inGame"},
+        {"play pressed while the menu still pops in",
+         [](ScreensTest& t) {
+             t.click("Play");
+             t.frames(30);
+         },
+         1, 1, "inGame"},
         {"pause pressed, Esc and focus lost during the game-over delay",
          [](ScreensTest& t) {
              t.play();
@@ -343,7 +364,8 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
             EXPECT_FALSE(c->removing()) << c->object().name;
             for (const auto& e : c->guiElements) {
                 EXPECT_EQ(e->transform().localScale.x, e->transform().localScale.y) << e->object().name;
-                EXPECT_GE(e->transform().localScale.x, 0.95f) << c->object().name << "/" << e->object().name << " half shown";
+                EXPECT_GE(e->transform().localScale.x, 0.95f)
+                    << c->object().name << "/" << e->object().name << " half shown";
             }
             for (engine::Button* b : c->object().getAllInChildren<engine::Button>())
                 EXPECT_TRUE(b->interactable) << c->object().name << "/" << b->object().name << " left locked";
@@ -427,7 +449,8 @@ TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoFallsBackToTheGameOverScreen) 
     EXPECT_EQ(gui().activeScreen(), "none") << "the video is still awaited";
     seconds(0.2f);
     EXPECT_EQ(gui().activeScreen(), "gameOver");
-    EXPECT_TRUE(engine::Log::contains("warning: the one-more-chance video never answered; showing the game-over screen"));
+    EXPECT_TRUE(
+        engine::Log::contains("warning: the one-more-chance video never answered; showing the game-over screen"));
     chance.oneMoreChanceReward(true);
     EXPECT_EQ(successes, 0) << "an answer after the fallback changes nothing";
     Time::setTimeScale(1.0f);
