@@ -30,6 +30,8 @@ DisplayBackend::~DisplayBackend() {
 
 void DisplayBackend::attach(engine::Scene& scene) { display_->attach(scene); }
 
+void DisplayBackend::setInputFeeder(std::function<void()> feeder) { display_->setInputFeeder(std::move(feeder)); }
+
 bool DisplayBackend::beginFrame(float& seconds) {
     if (display_->closeRequested()) return false;
     if (options_.headless) {

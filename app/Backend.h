@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Scene.h"
@@ -21,6 +22,8 @@ public:
     virtual void endFrame() {}
     /// The systems (drawing, input, sound) the backend adds to the scene.
     virtual void attach(engine::Scene& scene) { (void)scene; }
+    /// Input of a stand-in player, fed each frame where the player's own input would arrive.
+    virtual void setInputFeeder(std::function<void()> feeder) { (void)feeder; }
 };
 
 /// No window and no drawing: a fixed frame time, for tests, reports and soak runs.
@@ -46,6 +49,7 @@ public:
     bool beginFrame(float& seconds) override;
     void endFrame() override;
     void attach(engine::Scene& scene) override;
+    void setInputFeeder(std::function<void()> feeder) override;
 
 private:
     const Options& options_;

@@ -60,6 +60,11 @@ int Game::run() {
     backend_ = makeBackend(options_);
     backend_->attach(*scene_);
     if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
+    scene_->addSystem(&physics_);
+    if (options_.autopilot) {
+        autopilot_ = std::make_unique<Autopilot>();
+        backend_->setInputFeeder([this] { autopilot_->feed(*scene_); });
+    }
     scene_->load();
 
     std::int64_t frames = 0;

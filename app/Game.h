@@ -2,7 +2,9 @@
 #include "app/Backend.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "game/Autopilot.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
 
 #include <memory>
 #include <string>
@@ -22,5 +24,7 @@ private:
     Options options_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Backend> backend_;
+    engine::PhysicsSystem physics_;
+    std::unique_ptr<Autopilot> autopilot_;
     FrameTimings timings_;
 };

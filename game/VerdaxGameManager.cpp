@@ -1,9 +1,12 @@
 #include "game/VerdaxGameManager.h"
 
 #include "game/BackgroundMusic.h"
+#include "game/ItemDestroyer.h"
+#include "game/Plane.h"
 #include "game/PlayerManager.h"
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
+#include "game/SpawnerManager.h"
 #include "game/Timer.h"
 #include "ui/GUIManager.h"
 #include "ui/InGameGUI.h"
@@ -31,9 +34,16 @@ void VerdaxGameManager::StartGame() {
     if (auto img = wheelImg.get()) img->setEnabled(true);
     ResetGame(true, true);
     runEndReported_ = false;
+    if (auto spawners = SpawnerManager::instance)
+        if (auto coins = spawners->coinspawner) coins->CallSpawnItem(0.0f);  // the run's first point, at once
 }
 
 void VerdaxGameManager::ResetGame(bool resetScore, bool resetOneMoreChance) {
+    if (!Plane::instance) {  // a run started without a reload: the last plane exploded
+        if (auto players = PlayerManager::instance) players->SpawnNewPlane();
+        if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
+    }
+    if (auto destroyer = ItemDestroyer::instance) destroyer->ClearAllItems();
     if (resetOneMoreChance) oneMoreChanceUsed = false;
     if (resetScore) {
         if (auto score = ScoreHandler::instance) score->reset();

@@ -6,6 +6,7 @@
 #include "game/Timer.h"
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
+#include "scene/RunScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/ShopScene.h"
 #include "scene/ServicesScene.h"
@@ -24,6 +25,7 @@ void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
 void buildGameScene(engine::Scene& scene) {
     GameSceneParts parts;
     buildRunCore(scene, parts);
+    buildRun(scene, parts);
     buildScreens(scene, parts);
     buildShop(scene, parts);
     buildServices(scene, parts);

@@ -1,7 +1,11 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"
+
+class SteeringWheel;
 
 /// References that the scene's builders hand on to the builders that follow them.
 struct GameSceneParts {
@@ -25,4 +29,12 @@ struct GameSceneParts {
     engine::Ref<engine::SceneObject> shopCamera;
     engine::Ref<engine::SceneObject> shopScreen;
     engine::Ref<engine::SceneObject> adManager;  ///< the ad manager's object (manager, AdMob, dispatcher)
+    // The run: the plane's template and its picture (the shop restyles it), the game camera, the run's
+    // interface overlay and the steering wheel on it.
+    engine::Ref<engine::SceneObject> planeTemplate;
+    engine::Ref<engine::SpriteRenderer> planeSprite;
+    engine::Ref<engine::Camera> gameCamera;
+    engine::Ref<engine::SceneObject> runCanvas;
+    engine::Ref<engine::SceneObject> wheelObject;
+    engine::Ref<SteeringWheel> wheel;
 };

@@ -82,6 +82,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     std::vector<Component*> colliders;
     std::uint32_t stamp = 0;
     std::size_t lastContacts = 0;
+    float stepLength = 0.02f;
 
     Impl() {
         // A body moved only by SetTransform would fall asleep and stop reporting contacts.
@@ -201,21 +202,36 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         const Vec3 p = t.position();
         const float angle = headingOf(t);
         const b2Vec2 bp = e.body->GetPosition();
-        if (bp.x != p.x || bp.y != p.z || e.body->GetAngle() != angle) e.body->SetTransform(b2Vec2{p.x, p.z}, angle);
+        const bool moved = bp.x != p.x || bp.y != p.z;
         if (Rigidbody* rb = movingBody(o)) {
+            // A body moved by forces is teleported only when code moved it; its turn (set by code, e.g. a
+            // missile's homing) is reached through an angular velocity over the step, so Box2D moves it once
+            // per step instead of re-filing it in its broad phase twice.
+            if (moved) e.body->SetTransform(b2Vec2{p.x, p.z}, angle);
             const float mass = rb->mass > 0.0f ? rb->mass : 1.0f;
-            if (e.body->GetMass() != mass) {
-                b2MassData md{mass, b2Vec2{0.0f, 0.0f}, 0.0f};
+            if (e.body->GetMass() != mass || e.body->IsFixedRotation()) {
+                e.body->SetFixedRotation(false);
+                b2MassData md{mass, b2Vec2{0.0f, 0.0f}, mass};
                 e.body->SetMassData(&md);
             }
             e.body->SetLinearDamping(std::max(0.0f, rb->drag));
             e.body->SetLinearVelocity(b2Vec2{rb->velocity.x, rb->velocity.z});
+            e.body->SetAngularVelocity(wrapAngle(angle - e.body->GetAngle()) / stepLength);
             e.body->ApplyForceToCenter(b2Vec2{rb->pendingForce.x, rb->pendingForce.z}, true);
             rb->pendingForce = Vec3{0.0f};
         } else {
+            if (moved || e.body->GetAngle() != angle) e.body->SetTransform(b2Vec2{p.x, p.z}, angle);
+            if (!e.body->IsFixedRotation()) e.body->SetFixedRotation(true);
             e.body->SetLinearVelocity(b2Vec2{0.0f, 0.0f});
+            e.body->SetAngularVelocity(0.0f);
             e.body->SetLinearDamping(0.0f);
         }
+    }
+
+    static float wrapAngle(float a) {
+        while (a > b2_pi) a -= 2.0f * b2_pi;
+        while (a < -b2_pi) a += 2.0f * b2_pi;
+        return a;
     }
 
     void writeBack() {
@@ -257,6 +273,8 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::physicsStep(Scene& scene, float dt) {
+    if (dt <= 0.0f) return;
+    impl_->stepLength = dt;
     impl_->sync(scene);
     impl_->world.Step(dt, 6, 2);
     impl_->writeBack();

@@ -182,6 +182,7 @@ void Display::pollEvents(Scene&) {
     }
     // This frame started at the unscaled time before its own length was added.
     if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), gameArea());
+    if (feeder_) feeder_();
     ++frame_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,8 @@ public:
 
     /// Events of a script are fed on their frames, as if they came from the window (which still works).
     void setInputScript(InputScript* script) { script_ = script; }
+    /// Input of a stand-in player (the autopilot), fed after the window's and the script's events each frame.
+    void setInputFeeder(std::function<void()> feeder) { feeder_ = std::move(feeder); }
 
     void pollEvents(Scene& scene) override;
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<PointerDispatch> dispatch_;
     std::unique_ptr<SdlInput> input_;
     InputScript* script_ = nullptr;
+    std::function<void()> feeder_;
     std::uint64_t frame_ = 0;
     std::uint64_t lastPresent_ = 0;
     int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;

@@ -1,0 +1,69 @@
+#include "game/RunReport.h"
+
+#include "game/CloudsSpawner.h"
+#include "game/FollowIcons.h"
+#include "game/ImmortalityBonus.h"
+#include "game/Missile.h"
+#include "game/Plane.h"
+#include "game/Point.h"
+
+#include <cmath>
+
+using nlohmann::json;
+
+namespace {
+
+template <class T>
+std::size_t live(engine::Scene& scene) {
+    std::size_t n = 0;
+    for (engine::Component* c : scene.all<T>())
+        if (!c->isDestroyed() && c->object().activeInHierarchy()) ++n;
+    return n;
+}
+
+json xyz(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+json indicator(const FollowIcons::SpriteList& list, const engine::Ref<engine::SpriteRenderer>& icon) {
+    json out{{"shown", icon && icon->shown}, {"target", nullptr}};
+    if (!list.empty() && list.front()) {
+        engine::SceneObject& item = list.front()->transform().root().object();
+        out["target"] = json{{"name", item.name}, {"position", xyz(item.transform().position())}};
+    }
+    if (icon && icon->transform().parent()) out["pointer"] = xyz(icon->transform().parent()->position());
+    return out;
+}
+
+}  // namespace
+
+json runCounts(engine::Scene& scene) {
+    std::size_t clouds = 0;
+    for (engine::Component* c : scene.all<CloudsSpawner>())
+        if (!c->isDestroyed())
+            for (const auto& cloud : static_cast<CloudsSpawner*>(c)->lastSpawnedCloudsCompound) clouds += cloud ? 1 : 0;
+    return json{{"missiles", live<Missile>(scene)},
+                {"points", live<Point>(scene)},
+                {"bonus", live<ImmortalityBonus>(scene)},
+                {"clouds", clouds}};
+}
+
+json runReport(engine::Scene& scene) {
+    json r;
+    if (const auto plane = Plane::instance) {
+        const engine::Vec3 f = plane->transform().forward();
+        r["plane"] = json{{"exists", true},
+                          {"position", xyz(plane->transform().position())},
+                          {"heading", std::atan2(f.x, f.z) * engine::kRad2Deg},  // degrees clockwise from +Z
+                          {"invulnerable", plane->isInvulnerable}};
+    } else {
+        r["plane"] = json{{"exists", false}};
+    }
+    json indicators = json::object();
+    if (const auto icons = FollowIcons::instance) {
+        indicators["missile"] = indicator(icons->SpawnedMissile, icons->missileIcon);
+        indicators["point"] = indicator(icons->SpawnedPoint, icons->pointIcon);
+        indicators["bonus"] = indicator(icons->SpawnedBonus, icons->bonusIcon);
+    }
+    r["indicators"] = indicators;
+    (void)scene;
+    return r;
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+/// The run's part of the state report: the plane, the items in play and what each indicator points at.
+nlohmann::json runReport(engine::Scene& scene);
+/// Counts of the items in play and of the clouds: "missiles", "points", "bonus", "clouds".
+nlohmann::json runCounts(engine::Scene& scene);
