@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include "game/RunReport.h"
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
 #include "game/shop/ShopReport.h"
@@ -33,14 +34,10 @@ json prefsSection() {
     return out;
 }
 
-std::size_t countTagged(engine::Scene& scene, const std::string& tag) { return scene.findWithTag(tag).size(); }
-
 json objectsSection(engine::Scene& scene) {
-    return json{{"missiles", countTagged(scene, "Missile")},
-                {"points", 0},
-                {"bonus", 0},
-                {"clouds", 0},
-                {"total", scene.objectCount()}};
+    json out = runCounts(scene);
+    out["total"] = scene.objectCount();
+    return out;
 }
 
 }  // namespace
@@ -69,6 +66,9 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     r["timeScale"] = engine::Time::timeScale();
     r["prefs"] = prefsSection();
     r["objects"] = objectsSection(scene);
+    const json run = runReport(scene);
+    r["plane"] = run["plane"];
+    r["indicators"] = run["indicators"];
     r["shop"] = shopReport();
     r["services"] = servicesReport();
     r["timing"] = timings.summary();

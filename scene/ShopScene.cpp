@@ -211,6 +211,7 @@ void dressPlaneTemplate(GameSceneParts& parts) {
     PlaneProperties* look = plane->get<PlaneProperties>();
     if (!look) look = &plane->add<PlaneProperties>();
     if (!look->carController) look->carController = plane->get<CarMovementManager>();
+    if (!look->planeSprite) look->planeSprite = parts.planeSprite;  // the picture sits on a child of the plane
     if (!look->planeSprite) look->planeSprite = plane->get<engine::SpriteRenderer>();
 }
 
