@@ -5,6 +5,7 @@
 #include "game/shop/ShopHandler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
 
 #include <string>
@@ -45,6 +46,10 @@ void ShopGUI::onUpdate() {
 }
 
 void ShopGUI::onLateUpdate() {
+    // A dialog or ad in front owns the keyboard, also in the frame in which its Escape closed it.
+    const bool overlayInFront = overlayInFront_ || engine::ServiceOverlays::anyOpen();
+    overlayInFront_ = engine::ServiceOverlays::anyOpen();
+    if (overlayInFront) return;
     // After every update of the frame: the main menu that play or back brings up must not take the same press.
     if (engine::Input::keyPressedThisFrame(engine::Key::escape)) {
         OnBackButtonClick();

@@ -26,4 +26,7 @@ protected:
     void onCreate() override;
     void onUpdate() override;
     void onLateUpdate() override;
+
+private:
+    bool overlayInFront_ = false;  ///< a dialog or ad was open at the end of the last frame
 };

@@ -1,6 +1,7 @@
 #include "game/shop/ScrollHandler.h"
 
 #include "platform/input/Input.h"
+#include "platform/services/ServiceOverlays.h"
 
 #include <cmath>
 
@@ -19,7 +20,8 @@ void ScrollHandler::decreaseScrollPower() {
 
 void ScrollHandler::onUpdate() {
     decreaseScrollPower();
-    if (!engine::Input::pointerHeld()) {
+    // A press on a dialog or ad in front is not a drag of the row behind it.
+    if (!engine::Input::pointerHeld() || engine::ServiceOverlays::anyOpen()) {
         isScrolling = false;
         return;
     }

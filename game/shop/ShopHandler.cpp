@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Screen.h"
+#include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
 #include "ui/ShopGUI.h"
 
@@ -246,6 +247,10 @@ void ShopHandler::readStepKeys() {
 void ShopHandler::onLateUpdate() {
     // The row only answers while the shop is open: presses on other screens must not drag it.
     if (!ScrollHandler::instance || !ScrollHandler::instance->isActiveAndEnabled()) return;
+    // A dialog or ad in front takes the pointer and the keys; the row waits behind it.
+    const bool overlayInFront = overlayInFront_ || engine::ServiceOverlays::anyOpen();
+    overlayInFront_ = engine::ServiceOverlays::anyOpen();
+    if (overlayInFront) return;
     carouselStep();
 }
 

@@ -59,4 +59,5 @@ private:
     bool isEnd(const engine::Ref<ShopItem>& item) const;
 
     engine::Ref<ShopItem> stepTarget;  ///< the plane a wheel or key step is bringing to the middle
+    bool overlayInFront_ = false;      ///< a dialog or ad was open at the end of the last frame
 };

@@ -1,10 +1,12 @@
 #include "scene/ShopScene.h"
 
+#include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "game/shop/ShopItemProperties.h"
 #include "platform/render/Screen.h"
 #include "scene/GameScene.h"
 #include "tests/game/shop/ShopFixture.h"
+#include "tests/support/ServicesFixture.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
 
@@ -14,12 +16,29 @@
 namespace {
 const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
 
-class ShopSceneTest : public test::ShopFixture {
+class ShopSceneTest : public test::ServicesFixture {
 protected:
     void SetUp() override {
-        ShopFixture::SetUp();
+        ServicesFixture::SetUp();
+        engine::Input::reset();
         scene = std::make_unique<engine::Scene>(buildGameScene);
         scene->load();
+        frame();
+    }
+    void TearDown() override {
+        ServicesFixture::TearDown();
+        engine::Input::reset();
+    }
+    void frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            scene->runFrame(kFrame);
+            engine::Input::beginFrame();
+        }
+    }
+    void key(engine::Key k) {
+        engine::Input::keyDown(k);
+        frame();
+        engine::Input::keyUp(k);
         frame();
     }
     /// Clicks the button named `name` on the screen whose object is `screen`, as a press and release on it do.
@@ -32,6 +51,9 @@ protected:
             }
         ADD_FAILURE() << "no button " << name;
     }
+    ShopHandler& shop() { return *ShopHandler::instance; }
+    std::string chosenName() { return shop().shopItemToUse ? shop().shopItemToUse->object().name : "(none)"; }
+    static std::string stored(const std::string& key) { return engine::PrefsStore::getString(key, "(absent)"); }
 };
 }  // namespace
 
@@ -106,4 +128,36 @@ TEST_F(ShopSceneTest, TheMenuAndGameOverShopButtonsOpenTheShopAndBackOrPlayRetur
     click(shopScreen, "Fly");
     EXPECT_TRUE(menu.activeSelf());
     EXPECT_EQ(stored("SHOPITEMTOUSE"), shop().shopItems.front()->object().name);
+}
+
+TEST_F(ShopSceneTest, ADialogInFrontOfTheShopTakesTheKeysAndThePointer) {
+    engine::PrefsStore::setInt("SPECIALPOINTS", 500);
+    scene.reset();
+    scene = std::make_unique<engine::Scene>(buildGameScene);  // read the coins afresh
+    scene->load();
+    frame();
+    GUIManager::instance->ShowShopGUI();
+    frame(30);
+    Util::ShowPopUp("Thanks!", "Enjoy");
+    frame();
+    const float row = ShopItemContainer::instance->transform().position().x;
+    key(engine::Key::right);
+    key(engine::Key::enter);
+    engine::Input::pointerDown({400, 480});
+    frame();
+    engine::Input::pointerMove({300, 480});
+    frame(3);
+    engine::Input::pointerUp({300, 480});
+    frame(30);
+    EXPECT_FLOAT_EQ(ShopItemContainer::instance->transform().position().x, row);
+    EXPECT_EQ(shop().selectedItem, shop().shopItems.front());
+    key(engine::Key::escape);  // closes the dialog, not the shop
+    EXPECT_TRUE(engine::NativeDialogs::open().empty());
+    EXPECT_TRUE(GUIManager::instance->shopGUI->object().activeSelf());
+    key(engine::Key::right);
+    frame(40);
+    key(engine::Key::enter);
+    EXPECT_TRUE(shop().shopItems[1]->unlocked) << "with the dialog gone the keys reach the shop";
+    key(engine::Key::escape);
+    EXPECT_FALSE(GUIManager::instance->shopGUI->object().activeSelf());
 }
