@@ -35,15 +35,26 @@ void CloudsSpawner::SpawnClouds() {
 
 void CloudsSpawner::MoveCloudsInACircle(const std::vector<engine::Ref<engine::SceneObject>>& clouds) {
     const engine::Vec3 centre = craftPosition();
+    // Every cloud gets the same pose relative to this object (turned flat, raised by one unit), so the
+    // parent's frame is inverted once instead of once per cloud.
+    engine::Transform& parent = transform();
+    const engine::Quat toParent = glm::inverse(parent.rotation());
+    const engine::Vec3 parentPosition = parent.position();
+    const engine::Vec3 parentScale = parent.lossyScale();
+    const auto safe = [](float v) { return v != 0.0f ? v : 1.0f; };
+    const engine::Vec3 invScale{1.0f / safe(parentScale.x), 1.0f / safe(parentScale.y), 1.0f / safe(parentScale.z)};
     for (const auto& ref : clouds) {
         engine::SceneObject* cloud = ref.get();
         if (!cloud) continue;
         const engine::Vec3 p = engine::Random::insideUnitSphere() * cloudsSpawnRadius;
         engine::Transform& t = cloud->transform();
-        t.setPosition(centre + engine::Vec3{p.x, 0.0f, p.z});
-        t.rotate(engine::kRight, 90.0f);  // the picture lies flat, facing up
-        t.translate(engine::Vec3{0.0f, 1.0f, 0.0f});
-        t.setParent(&transform(), true);
+        const engine::Quat flat = t.rotation() * engine::angleAxisDegrees(90.0f, engine::kRight);  // picture facing up
+        const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
+        const engine::Vec3 scale = t.lossyScale();
+        t.setParent(&parent, false);
+        t.localPosition = toParent * (world - parentPosition) * invScale;
+        t.localRotation = glm::normalize(toParent * flat);
+        t.localScale = scale * invScale;
     }
 }
 

@@ -246,7 +246,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     auto& icons = indicators.add<FollowIcons>();
     auto arrow = [&](const std::string& kind) {
         SceneObject& pointer = scene.create(kind + "Pointer", &indicators);
-        auto& s = picture(scene, pointer, "Arrow", "arrow_" + kind + ".svg", {1.1f, 1.1f}, kOrderArrows, false);
+        auto& s = picture(scene, pointer, "Arrow", "arrow_" + kind + ".svg", {1.5f, 1.5f}, kOrderArrows, false);
         s.shown = false;
         return Ref<engine::SpriteRenderer>(s);
     };
@@ -264,7 +264,8 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     canvasObject.add<engine::Canvas>().sortingOrder = 5;  // under the screens, so pause and game over cover it
     parts.runCanvas = canvasObject.ref();
 
-    auto& popupRect = element(scene, canvasObject, "Plus10", {0.5f, 1.0f}, {0.0f, -330.0f}, {500.0f, 140.0f});
+    // Under the in-game screen's score and the banner, near the middle where the eyes are.
+    auto& popupRect = element(scene, canvasObject, "Plus10", {0.5f, 1.0f}, {0.0f, -560.0f}, {500.0f, 140.0f});
     auto& popupText = popupRect.object().add<engine::Text>();
     popupText.fontSize = 96.0f;
     popupText.bold = true;
