@@ -20,11 +20,16 @@ public:
     /// Draws what is pending.
     void flush();
 
+    /// Draws screen-aligned quads as plain copies: the software renderer fills those far faster than triangles.
+    void setCopyAlignedQuads(bool copy) { copyAligned_ = copy; }
+
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
     void resetCounters() { drawCalls_ = quads_ = 0; }
 
 private:
+    bool copy(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Rgba& color);
+
     struct Vertex {  // laid out as SDL_Vertex
         float x, y;
         unsigned char r, g, b, a;
@@ -36,6 +41,7 @@ private:
     std::vector<int> indices_;
     int drawCalls_ = 0;
     int quads_ = 0;
+    bool copyAligned_ = false;
 };
 
 }  // namespace engine

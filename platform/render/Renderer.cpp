@@ -89,6 +89,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
       batch_(renderer),
       canvases_(std::make_unique<CanvasPainter>(renderer, textures_, batch_)) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) batch_.setCopyAlignedQuads(true);
 }
 
 Renderer::~Renderer() = default;
@@ -131,8 +133,6 @@ const glm::mat4& Renderer::parentWorld(const Transform* parent) {
 void Renderer::render(Scene& scene) {
     stats_ = {};
     batch_.resetCounters();
-    parentCache_.clear();
-    lastParent_ = nullptr;
     // The whole output, as it is now: a window that went full screen may not have told the renderer yet.
     SDL_RenderSetViewport(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -146,7 +146,7 @@ void Renderer::render(Scene& scene) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras.empty())
         for (Component* c : scene.all<SpriteRenderer>()) static_cast<SpriteRenderer*>(c)->visible = false;
-    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0);
+    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0, i + 1 < cameras.size());
 
     SDL_RenderSetClipRect(sdl_, nullptr);
     stats_.drawn += canvases_->draw(scene, areaX_, areaY_, areaH_);
@@ -176,7 +176,7 @@ Renderer::View Renderer::makeView(const Camera& camera) const {
     return view;
 }
 
-void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera) {
+void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras) {
     const View view = makeView(camera);
     SDL_Rect clip{areaX_ + static_cast<int>(std::lround(view.pixels.x)),
                   areaY_ + areaH_ - static_cast<int>(std::lround(view.pixels.y + view.pixels.height)),
@@ -189,7 +189,7 @@ void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera) 
     }
 
     items_.clear();
-    collectSprites(scene, view, firstCamera, true);
+    collectSprites(scene, view, true, firstCamera, moreCameras);
     collectQuads(scene, view);
     collectParticles(scene, view);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -201,36 +201,54 @@ void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera) 
     stats_.drawn += static_cast<int>(items_.size());
 }
 
-int Renderer::collectSprites(Scene& scene, const View& view, bool firstCamera, bool keepItems) {
+int Renderer::collectSprites(Scene& scene, const View& view, bool keepItems, bool firstCamera, bool moreCameras) {
+    parentCache_.clear();
+    lastParent_ = nullptr;
     int seen = 0;
-    for (Component* c : scene.all<SpriteRenderer>()) {
-        auto* sprite = static_cast<SpriteRenderer*>(c);
-        ++stats_.considered;
-        if (firstCamera) sprite->visible = false;
-        if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
-        const SceneObject& object = sprite->object();
-        if (!view.drawsLayer(object.layer)) continue;
-        const Transform& t = object.transform();
+    auto cull = [&](SpriteRenderer* sprite) {
+        const Transform& t = sprite->object().transform();
         const glm::mat4& parent = parentWorld(t.parent());
         const Vec3 center(parent * Vec4(t.localPosition, 1.0f));
         // A sphere that holds the quad whatever its rotation: most sprites are rejected on this alone.
         const float hx = std::fabs(t.localScale.x * sprite->size.x) * 0.5f;
         const float hy = std::fabs(t.localScale.y * sprite->size.y) * 0.5f;
-        if (!view.mayShow(center, lastParentScale_ * (hx + hy))) continue;
+        if (!view.mayShow(center, lastParentScale_ * (hx + hy))) return;
         const glm::mat3 axes = glm::mat3(parent) * glm::mat3_cast(t.localRotation);
         const Vec3 ax = axes[0] * (t.localScale.x * sprite->size.x * 0.5f);
         const Vec3 ay = axes[1] * (t.localScale.y * sprite->size.y * 0.5f);
         const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
+        bool drawn = false;
         if (keepItems) {
-            if (addQuad(view, corners, sprite->picture, kFullUv, sprite->color, sprite->sortingOrder))
-                sprite->visible = true;
+            drawn = addQuad(view, corners, sprite->picture, kFullUv, sprite->color, sprite->sortingOrder);
         } else {
             Vec2 p[4];
             bool inFront = true;
             for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
-            if (inFront && view.overlaps(p)) sprite->visible = true;
+            drawn = inFront && view.overlaps(p);
         }
-        seen += sprite->visible ? 1 : 0;
+        if (drawn && !sprite->visible) {
+            sprite->visible = true;
+            ++seen;
+        }
+    };
+
+    if (!firstCamera) {
+        // Later cameras look only at the layers they draw, as sorted by the first one.
+        for (int layer = 0; layer < 32; ++layer)
+            if (view.drawsLayer(layer))
+                for (SpriteRenderer* sprite : byLayer_[static_cast<std::size_t>(layer)]) cull(sprite);
+        return seen;
+    }
+    for (auto& layer : byLayer_) layer.clear();
+    for (Component* c : scene.all<SpriteRenderer>()) {
+        auto* sprite = static_cast<SpriteRenderer*>(c);
+        ++stats_.considered;
+        sprite->visible = false;
+        if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
+        const int layer = sprite->object().layer;
+        if (layer < 0 || layer >= 32) continue;
+        if (moreCameras) byLayer_[static_cast<std::size_t>(layer)].push_back(sprite);
+        if (view.drawsLayer(layer)) cull(sprite);
     }
     return seen;
 }
@@ -311,9 +329,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
 }
 
 int Renderer::cullSprites(Scene& scene, const Camera& camera) {
-    parentCache_.clear();
-    lastParent_ = nullptr;
-    return collectSprites(scene, makeView(camera), true, false);
+    return collectSprites(scene, makeView(camera), false, true, false);
 }
 
 }  // namespace engine

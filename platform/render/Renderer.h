@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,7 @@ namespace engine {
 
 class Camera;
 class CanvasPainter;
+class SpriteRenderer;
 class Transform;
 
 /// The drawing system: every enabled camera in depth order draws the sprites, tiled quads and particles of
@@ -54,8 +56,11 @@ private:
     struct View;
 
     View makeView(const Camera& camera) const;
-    void drawCamera(Scene& scene, const Camera& camera, bool firstCamera);
-    int collectSprites(Scene& scene, const View& view, bool firstCamera, bool keepItems);
+    void drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras);
+    /// Culls the sprites against one view (and draws them with `keepItems`); returns how many it newly sees.
+    /// The first camera of a frame clears every sprite's visibility and, when more cameras follow, sorts
+    /// the shown sprites by layer so that those look only at the layers they draw.
+    int collectSprites(Scene& scene, const View& view, bool keepItems, bool firstCamera, bool moreCameras);
     void collectQuads(Scene& scene, const View& view);
     void collectParticles(Scene& scene, const View& view);
     bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4], const Rgba& color,
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<CanvasPainter> canvases_;
     int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
     std::vector<Item> items_;
+    std::array<std::vector<SpriteRenderer*>, 32> byLayer_;
     std::unordered_map<const Transform*, glm::mat4> parentCache_;
     const Transform* lastParent_ = nullptr;
     glm::mat4 lastParentWorld_{1.0f};

@@ -95,7 +95,7 @@ TEST_F(RendererTest, SpritesOutsideTheViewOrItsLayersAreCulledAndNotVisible) {
     frames(1);
     EXPECT_TRUE(otherLayer.isVisible());
     EXPECT_FALSE(outside.isVisible());
-    EXPECT_EQ(display->renderer().stats().considered, 10);
+    EXPECT_EQ(display->renderer().stats().considered, 5) << "each sprite is looked at once a frame, not per camera";
 }
 
 TEST_F(RendererTest, HigherSortingOrderIsDrawnOnTopAndColoursBlend) {
