@@ -10,6 +10,8 @@
 #include "platform/input/Input.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
+#include "ui/PauseGUI.h"
+#include "ui/TutorialGUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +46,15 @@ void Autopilot::feed(engine::Scene& scene) {
         return;
     }
     waitingSince_ = -1.0;
+    if (engine::Time::timeScale() == 0.0f) {
+        // A screen froze the run (the first run's tutorial, a pause): close it, as its close button would.
+        lift();
+        if (auto* tutorial = scene.findObjectOfType<TutorialGUI>()) tutorial->OnCloseButtonClick();
+        if (auto* pause = scene.findObjectOfType<PauseGUI>()) pause->OnCloseButtonClick();
+        return;
+    }
     const auto wheel = SteeringWheel::instance;
-    if (!wheel || !wheel->object().activeInHierarchy() || engine::Time::timeScale() == 0.0f) {
+    if (!wheel || !wheel->object().activeInHierarchy()) {
         lift();
         return;
     }

@@ -199,6 +199,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     camera.fieldOfView = 60.0f;
     camera.farClip = 200.0f;
     camera.cullingMask = ~(1u << kIndicatorLayer);
+    camera.clearColor = false;  // the ground covers the whole view at any heading: no fill under it
     auto& follow = cameraObject.add<TargetFollow>();  // left on: it locks on to the first plane by itself
     if (events) events->cameraTargetFollow = Ref<TargetFollow>(follow);
     parts.gameCamera = Ref<engine::Camera>(camera);
