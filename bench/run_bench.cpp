@@ -1,4 +1,9 @@
 // Costs of the run without drawing: a frame of a busy run, the scene load with its cloud field, a swarm.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
 #include "game/CarMovementManager.h"
 #include "game/FollowIcons.h"
 #include "game/Missile.h"
@@ -12,11 +17,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PrefsStore.h"
 #include "scene/GameScene.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <memory>
 
 namespace {
 

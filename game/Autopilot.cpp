@@ -1,5 +1,10 @@
 #include "game/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "game/CarMovementManager.h"
 #include "game/FollowIcons.h"
 #include "game/Missile.h"
@@ -12,11 +17,6 @@
 #include "ui/MainMenuGUI.h"
 #include "ui/PauseGUI.h"
 #include "ui/TutorialGUI.h"
-
-#include <algorithm>
-#include <cmath>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -135,8 +135,9 @@ float Autopilot::desiredWheelAngle() const {
     // the goal; a near miss is worth more than a point.
     float best = 0.0f, bestScore = -1e9f;
     for (const float wheelAngle : {-170.0f, -90.0f, -35.0f, 0.0f, 35.0f, 90.0f, 170.0f}) {
-        const float turnRate = std::clamp(wheelAngle, -CarMovementManager::kMaxWheelAngle, CarMovementManager::kMaxWheelAngle) *
-                               craft->sensivityModifier;
+        const float turnRate =
+            std::clamp(wheelAngle, -CarMovementManager::kMaxWheelAngle, CarMovementManager::kMaxWheelAngle) *
+            craft->sensivityModifier;
         const auto [closest, end] = foresee(p, heading, turnRate, speed, threats, 1.5f);
         float score = -glm::length(engine::Vec2{goal.x - end.x, goal.z - end.z});
         if (closest < 3.0f) score -= (3.0f - closest) * 40.0f;

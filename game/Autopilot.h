@@ -12,10 +12,10 @@ class Autopilot {
 public:
     void feed(engine::Scene& scene);
 
-    float fingerRadius = 0.7f;   ///< where the finger holds the wheel, as a share of the wheel's radius
-    float dangerRadius = 9.0f;   ///< missiles nearer than this are fled from, world units
-    float menuWait = 0.5f;       ///< seconds in the main menu before pressing play
-    float gameOverWait = 2.5f;   ///< seconds after a run ended before starting the next
+    float fingerRadius = 0.7f;  ///< where the finger holds the wheel, as a share of the wheel's radius
+    float dangerRadius = 9.0f;  ///< missiles nearer than this are fled from, world units
+    float menuWait = 0.5f;      ///< seconds in the main menu before pressing play
+    float gameOverWait = 2.5f;  ///< seconds after a run ended before starting the next
 
 private:
     /// The wheel angle that turns the plane towards where it should go, degrees.

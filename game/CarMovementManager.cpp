@@ -1,11 +1,11 @@
 #include "game/CarMovementManager.h"
 
+#include <algorithm>
+
 #include "game/GameEventsCollection.h"
 #include "game/SteeringWheel.h"
 #include "game/TargetFollow.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
 
 void CarMovementManager::onCreate() {
     instance = engine::Ref<CarMovementManager>(this);

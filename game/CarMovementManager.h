@@ -11,7 +11,7 @@ public:
     float sensivityModifier = 1.0f;    ///< degrees per second of turn for each degree of wheel angle (tunable)
     float speed = 1.0f;                ///< the plane covers speed × 5 world units per second (tunable)
     engine::Ref<engine::SceneObject> tireParticles;  ///< activated on every step in which the plane flies
-    float currentAngle = 0.0f;         ///< the clamped wheel angle of the current step, degrees
+    float currentAngle = 0.0f;                       ///< the clamped wheel angle of the current step, degrees
 
     static inline engine::Ref<CarMovementManager> instance;
 

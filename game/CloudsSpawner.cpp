@@ -1,11 +1,11 @@
 #include "game/CloudsSpawner.h"
 
+#include <fmt/format.h>
+
 #include "game/CarMovementManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-
-#include <fmt/format.h>
 
 void CloudsSpawner::onCreate() {
     SpawnClouds();
@@ -19,7 +19,8 @@ engine::Vec3 CloudsSpawner::craftPosition() const {
 
 void CloudsSpawner::SpawnClouds() {
     if (cloudsList.empty()) {
-        engine::Log::warning(fmt::format("CloudsSpawner on '{}' has no cloud templates; the sky stays empty", object().name));
+        engine::Log::warning(
+            fmt::format("CloudsSpawner on '{}' has no cloud templates; the sky stays empty", object().name));
         return;
     }
     std::vector<engine::Ref<engine::SceneObject>> clouds;

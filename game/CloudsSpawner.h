@@ -1,18 +1,18 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 /// Scatters the cloud field around the plane once and moves the whole field with the plane whenever the
 /// plane has flown far enough from where the field was last centred.
 class CloudsSpawner : public engine::Component {
 public:
     std::vector<engine::Ref<engine::SceneObject>> cloudsList;  ///< cloud templates
-    std::int32_t numberOfCloudsToSpawnEachTime = 35000;          ///< (fixed)
-    float maxDistanceToSpawnNewClouds = 500.0f;                  ///< (fixed)
-    float cloudsSpawnRadius = 800.0f;                            ///< (fixed)
+    std::int32_t numberOfCloudsToSpawnEachTime = 35000;        ///< (fixed)
+    float maxDistanceToSpawnNewClouds = 500.0f;                ///< (fixed)
+    float cloudsSpawnRadius = 800.0f;                          ///< (fixed)
     std::vector<engine::Ref<engine::SceneObject>> lastSpawnedCloudsCompound;
 
     void SpawnClouds();

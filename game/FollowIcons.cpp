@@ -1,11 +1,11 @@
 #include "game/FollowIcons.h"
 
+#include <algorithm>
+
 #include "game/VerdaxGameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
-
-#include <algorithm>
 
 void FollowIcons::onCreate() {
     instance = engine::Ref<FollowIcons>(this);
@@ -29,9 +29,15 @@ void FollowIcons::AssignLastBonus(engine::SceneObject& item) { SpawnedBonus.push
 void FollowIcons::RemoveElement(SpawnInPlaneRadius::ObjectTypeSpawn objectType, engine::SceneObject& item) {
     SpriteList* list = nullptr;
     switch (objectType) {
-        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles: list = &SpawnedMissile; break;
-        case SpawnInPlaneRadius::ObjectTypeSpawn::points: list = &SpawnedPoint; break;
-        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus: list = &SpawnedBonus; break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles:
+            list = &SpawnedMissile;
+            break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::points:
+            list = &SpawnedPoint;
+            break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus:
+            list = &SpawnedBonus;
+            break;
     }
     if (!list) return;
     const engine::Ref<engine::SpriteRenderer> entry = representative(item);

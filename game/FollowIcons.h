@@ -1,17 +1,17 @@
 #pragma once
+#include <vector>
+
 #include "game/SpawnInPlaneRadius.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <vector>
 
 /// The record of the items in play, one list per kind, and the arrows at the screen's edge that point at
 /// the oldest item of each kind while it is off screen.
 class FollowIcons : public engine::Component {
 public:
     using SpriteList = std::vector<engine::Ref<engine::SpriteRenderer>>;
-    SpriteList SpawnedPoint;    ///< one entry per point in play, oldest first
-    SpriteList SpawnedMissile;  ///< one entry per missile in play, oldest first
-    SpriteList SpawnedBonus;    ///< one entry per bonus in play, oldest first
+    SpriteList SpawnedPoint;                          ///< one entry per point in play, oldest first
+    SpriteList SpawnedMissile;                        ///< one entry per missile in play, oldest first
+    SpriteList SpawnedBonus;                          ///< one entry per bonus in play, oldest first
     engine::Ref<engine::SpriteRenderer> missileIcon;  ///< its parent object is the pointer that is moved
     engine::Ref<engine::SpriteRenderer> pointIcon;
     engine::Ref<engine::SpriteRenderer> bonusIcon;

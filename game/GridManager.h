@@ -1,10 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
-
-#include <memory>
 
 /// Carries the ground along with the plane and scrolls its texture against the plane's heading.
 class GridManager : public engine::Component {

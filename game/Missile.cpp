@@ -27,8 +27,8 @@ void Missile::RotateMissile() {
     const auto craft = CarMovementManager::instance;
     if (suicided || !craft) return;
     const engine::Vec3 toCraft = craft->transform().position() - transform().position();
-    const engine::Vec3 nose = engine::rotateTowards(transform().forward(), toCraft,
-                                                    steeringPower * engine::Time::deltaTime());
+    const engine::Vec3 nose =
+        engine::rotateTowards(transform().forward(), toCraft, steeringPower * engine::Time::deltaTime());
     transform().setRotation(engine::lookRotation(nose, engine::kUp));
 }
 
@@ -59,7 +59,8 @@ void Missile::DeleteItem() {
 }
 
 void Missile::RemoveFromlist() {
-    if (auto icons = FollowIcons::instance) icons->RemoveElement(SpawnInPlaneRadius::ObjectTypeSpawn::missiles, object());
+    if (auto icons = FollowIcons::instance)
+        icons->RemoveElement(SpawnInPlaneRadius::ObjectTypeSpawn::missiles, object());
 }
 
 void Missile::Suicide() {

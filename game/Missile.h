@@ -13,7 +13,7 @@ public:
     float suicideTime = 30.0f;  ///< seconds before the timed self-destruction, which nothing starts (fixed)
     engine::Ref<engine::SpriteRenderer> sprite;
     engine::Ref<engine::BoxCollider> collider;
-    bool suicided = false;  ///< the timed self-destruction has begun; the missile no longer steers
+    bool suicided = false;     ///< the timed self-destruction has begun; the missile no longer steers
     float maxVelocity = 7.5f;  ///< cap on the body's speed, world units per second (tunable)
 
     void RotateMissile();

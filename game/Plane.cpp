@@ -1,11 +1,11 @@
 #include "game/Plane.h"
 
+#include <algorithm>
+
 #include "game/ExplosionSpawner.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
 
 void Plane::onCreate() { instance = engine::Ref<Plane>(this); }
 

@@ -6,7 +6,7 @@
 /// finger is down. Display only.
 class RedController : public engine::Component {
 public:
-    float maxX = 1.7f;  ///< the ring's radius in world units, before the ring's scale (fixed)
+    float maxX = 1.7f;                    ///< the ring's radius in world units, before the ring's scale (fixed)
     engine::Vec3 originalPosition{0.0f};  ///< world position at creation; only its depth (z) is used
 
 protected:

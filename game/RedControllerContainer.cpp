@@ -1,9 +1,9 @@
 #include "game/RedControllerContainer.h"
 
+#include <cmath>
+
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-
-#include <cmath>
 
 void RedControllerContainer::onCreate() { instance = engine::Ref<RedControllerContainer>(this); }
 

@@ -1,13 +1,13 @@
 #include "game/RunReport.h"
 
+#include <cmath>
+
 #include "game/CloudsSpawner.h"
 #include "game/FollowIcons.h"
 #include "game/ImmortalityBonus.h"
 #include "game/Missile.h"
 #include "game/Plane.h"
 #include "game/Point.h"
-
-#include <cmath>
 
 using nlohmann::json;
 

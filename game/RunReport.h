@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Scene.h"
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Scene.h"
 
 /// The run's part of the state report: the plane, the items in play and what each indicator points at.
 nlohmann::json runReport(engine::Scene& scene);

@@ -1,5 +1,9 @@
 #include "game/SpawnInPlaneRadius.h"
 
+#include <fmt/format.h>
+
+#include <glm/gtx/norm.hpp>
+
 #include "game/CarMovementManager.h"
 #include "game/FollowIcons.h"
 #include "game/ImmortalityBonus.h"
@@ -12,9 +16,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SpriteRenderer.h"
 
-#include <fmt/format.h>
-#include <glm/gtx/norm.hpp>
-
 namespace {
 bool inRun() {
     const auto gm = VerdaxGameManager::instance;
@@ -24,9 +25,12 @@ bool inRun() {
 
 const char* toString(SpawnInPlaneRadius::ObjectTypeSpawn kind) {
     switch (kind) {
-        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles: return "missiles";
-        case SpawnInPlaneRadius::ObjectTypeSpawn::points: return "points";
-        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus: return "bonus";
+        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles:
+            return "missiles";
+        case SpawnInPlaneRadius::ObjectTypeSpawn::points:
+            return "points";
+        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus:
+            return "bonus";
     }
     return "unknown";
 }
@@ -47,9 +51,12 @@ engine::Routine SpawnInPlaneRadius::spawnItemRoutine() {
 
 const std::vector<engine::Ref<engine::SceneObject>>& SpawnInPlaneRadius::templates() const {
     switch (objectTypeSpawn) {
-        case ObjectTypeSpawn::points: return points;
-        case ObjectTypeSpawn::bonus: return bonus;
-        case ObjectTypeSpawn::missiles: break;
+        case ObjectTypeSpawn::points:
+            return points;
+        case ObjectTypeSpawn::bonus:
+            return bonus;
+        case ObjectTypeSpawn::missiles:
+            break;
     }
     return missiles;
 }
@@ -69,8 +76,10 @@ engine::Ref<engine::SceneObject> SpawnInPlaneRadius::pickTemplate() {
     const char* missing = nullptr;
     switch (objectTypeSpawn) {
         case ObjectTypeSpawn::missiles:
-            if (!t->get<Missile>()) missing = "Missile";
-            else if (!t->get<engine::Rigidbody>()) missing = "Rigidbody";
+            if (!t->get<Missile>())
+                missing = "Missile";
+            else if (!t->get<engine::Rigidbody>())
+                missing = "Rigidbody";
             break;
         case ObjectTypeSpawn::points:
             if (!t->get<Point>()) missing = "Point";
@@ -100,8 +109,14 @@ engine::Routine SpawnInPlaneRadius::SpawnItem(float offsetTime) {
     auto icons = FollowIcons::instance;
     if (!item || !icons) co_return;
     switch (objectTypeSpawn) {
-        case ObjectTypeSpawn::missiles: icons->AssignLastMissile(*item); break;
-        case ObjectTypeSpawn::points: icons->AssignLastPoint(*item); break;
-        case ObjectTypeSpawn::bonus: icons->AssignLastBonus(*item); break;
+        case ObjectTypeSpawn::missiles:
+            icons->AssignLastMissile(*item);
+            break;
+        case ObjectTypeSpawn::points:
+            icons->AssignLastPoint(*item);
+            break;
+        case ObjectTypeSpawn::bonus:
+            icons->AssignLastBonus(*item);
+            break;
     }
 }

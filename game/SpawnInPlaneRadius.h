@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 
 /// Places copies of its templates on a circle around the plane: on a period during a run, or on request.
 class SpawnInPlaneRadius : public engine::Component {

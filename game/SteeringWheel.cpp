@@ -1,12 +1,12 @@
 #include "game/SteeringWheel.h"
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
-
-#include <cmath>
-#include <limits>
 
 void SteeringWheel::onCreate() {
     instance = engine::Ref<SteeringWheel>(this);

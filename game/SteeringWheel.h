@@ -10,7 +10,7 @@ class SteeringWheel : public engine::Component {
 public:
     engine::Ref<engine::Graphic> UI_Element;  ///< the wheel's picture; takes the touches and is rotated
     engine::Ref<engine::RectTransform> rectT;
-    engine::Vec2 centerPoint{0.0f};  ///< the wheel's centre on screen, pixels
+    engine::Vec2 centerPoint{0.0f};     ///< the wheel's centre on screen, pixels
     float wheelReleasedSpeed = 200.0f;  ///< degrees per second back to 0 once released (tunable)
     float wheelAngle = 0.0f;            ///< degrees, positive = clockwise; unbounded while held
     float wheelPrevAngle = 0.0f;        ///< finger angle from straight up at the previous touch event, 0..180

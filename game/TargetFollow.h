@@ -7,7 +7,7 @@
 class TargetFollow : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> targetToFollow;  ///< absent until the camera locks on
-    engine::Vec3 offset{0.0f};  ///< target position minus the desired camera position
+    engine::Vec3 offset{0.0f};                        ///< target position minus the desired camera position
 
     static constexpr float kLag = 8.0f;  ///< share of the remaining distance covered per second
 

@@ -1,5 +1,8 @@
 #include "scene/RunScene.h"
 
+#include <memory>
+#include <string>
+
 #include "game/CarLights.h"
 #include "game/CarMovementManager.h"
 #include "game/CloudsSpawner.h"
@@ -28,9 +31,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
-
-#include <memory>
-#include <string>
 
 using engine::Ref;
 using engine::SceneObject;
@@ -129,7 +129,8 @@ SceneObject& makeMissileTemplate(engine::Scene& scene) {
     auto& box = t.add<engine::BoxCollider>();
     box.size = {0.3f, 1.0f, 0.9f};  // the picture's body, fins left out
     missile.collider = Ref<engine::BoxCollider>(box);
-    missile.sprite = Ref<engine::SpriteRenderer>(picture(scene, t, "Sprite", "missile.svg", {0.5f, 1.2f}, kOrderMissile, true));
+    missile.sprite =
+        Ref<engine::SpriteRenderer>(picture(scene, t, "Sprite", "missile.svg", {0.5f, 1.2f}, kOrderMissile, true));
     return t;
 }
 
@@ -165,9 +166,15 @@ SpawnInPlaneRadius& spawner(engine::Scene& scene, SceneObject& parent, const std
     auto& s = scene.create(name, &parent).add<SpawnInPlaneRadius>();
     s.objectTypeSpawn = kind;
     switch (kind) {
-        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles: s.missiles = {item.ref()}; break;
-        case SpawnInPlaneRadius::ObjectTypeSpawn::points: s.points = {item.ref()}; break;
-        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus: s.bonus = {item.ref()}; break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles:
+            s.missiles = {item.ref()};
+            break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::points:
+            s.points = {item.ref()};
+            break;
+        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus:
+            s.bonus = {item.ref()};
+            break;
     }
     return s;
 }
@@ -222,7 +229,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
         SceneObject& t = scene.createTemplate("Cloud" + std::to_string(i));
         auto& s = t.add<engine::SpriteRenderer>();
         s.picture = "cloud_" + std::to_string(i) + ".svg";
-        s.size = {3.6f, 2.25f};  // about twenty in view at the field's centre: sky, not fog
+        s.size = {3.6f, 2.25f};               // about twenty in view at the field's centre: sky, not fog
         s.color = {1.0f, 1.0f, 1.0f, 0.55f};  // see-through, so a missile under a cloud stays visible
         s.sortingOrder = kOrderClouds;
         clouds.cloudsList.push_back(t.ref());
@@ -230,7 +237,8 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
 
     // ---- spawners, indicators, explosions, clean-up -------------------------------------------
     SceneObject& spawners = scene.create("Spawners");
-    auto& missiles = spawner(scene, spawners, "MissileSpawner", SpawnInPlaneRadius::ObjectTypeSpawn::missiles, missileTemplate);
+    auto& missiles =
+        spawner(scene, spawners, "MissileSpawner", SpawnInPlaneRadius::ObjectTypeSpawn::missiles, missileTemplate);
     auto& coins = spawner(scene, spawners, "PointSpawner", SpawnInPlaneRadius::ObjectTypeSpawn::points, pointTemplate);
     coins.spawnWhenTaken = true;  // one point at a time: the run asks for the first, each pickup for the next
     coins.spawnAtStart = false;   // the start of the run asks for it; one at load would make two

@@ -1,17 +1,17 @@
 #include "platform/physics/PhysicsSystem.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/physics/Rigidbody.h"
-
 #include <box2d/box2d.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Scene.h"
-
 #include <cstddef>
 #include <memory>
+
+#include "platform/core/Scene.h"
 
 namespace engine {
 

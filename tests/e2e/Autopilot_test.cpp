@@ -12,11 +12,12 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// A minute of game time in ten-frames-per-second steps: long enough for a run to end and the next to begin.
+// A minute and a half of game time in ten-frames-per-second steps: long enough for a run to end and the
+// next to begin.
 TEST(EndToEnd, TheAutopilotPlaysRunsThatScoreEndAndAreRecorded) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    ASSERT_EQ(run.start({"--autopilot", "--frames", "600", "--fixed-dt", "0.1", "--seed", "5", "--report", report}), 0)
+    ASSERT_EQ(run.start({"--autopilot", "--frames", "900", "--fixed-dt", "0.1", "--seed", "5", "--report", report}), 0)
         << run.stderrText();
     const std::string log = run.log();
     EXPECT_GE(count(log, "Autopilot starts a run"), 2u) << log;

@@ -1,11 +1,11 @@
+#include <glm/gtx/norm.hpp>
+
 #include "game/CarLights.h"
 #include "game/CloudsSpawner.h"
 #include "game/ConstantRotation.h"
 #include "game/GridManager.h"
 #include "game/TargetFollow.h"
 #include "tests/game/RunFixture.h"
-
-#include <glm/gtx/norm.hpp>
 
 using namespace engine;
 
@@ -79,7 +79,8 @@ TEST_F(BackdropTest, TheGroundRidesWithThePlaneAndScrollsAgainstItsHeading) {
     frames(5);
     SceneObject& next = flyingPlane({-50, 0, 0});
     frames(1);
-    EXPECT_NEAR(glm::distance(ground.transform().position() - next.transform().position(), Vec3{0, -1, 1.9f}), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(ground.transform().position() - next.transform().position(), Vec3{0, -1, 1.9f}), 0.0f,
+                1e-4f);
 }
 
 class CloudsTest : public BackdropTest {

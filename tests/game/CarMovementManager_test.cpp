@@ -1,10 +1,10 @@
 #include "game/CarMovementManager.h"
 
+#include <cmath>
+
 #include "game/GameEventsCollection.h"
 #include "game/TargetFollow.h"
 #include "tests/game/RunFixture.h"
-
-#include <cmath>
 
 using namespace engine;
 

@@ -46,11 +46,11 @@ TEST_F(FollowIconsTest, AnOffScreenItemIsPointedAtFromTheEdgeTenPixelsIn) {
         bool clampX, clampY;  // which coordinates end on the margin
     };
     const Case cases[] = {
-        {{-40, 0, 3}, true, false},    // straight left: its own y
-        {{40, 0, -5}, true, false},    // right
-        {{2, 0, 60}, false, true},     // above
-        {{-50, 0, -90}, true, true},   // beyond the bottom-left corner
-        {{45, 0, 70}, true, true},     // beyond the top-right corner
+        {{-40, 0, 3}, true, false},   // straight left: its own y
+        {{40, 0, -5}, true, false},   // right
+        {{2, 0, 60}, false, true},    // above
+        {{-50, 0, -90}, true, true},  // beyond the bottom-left corner
+        {{45, 0, 70}, true, true},    // beyond the top-right corner
     };
     for (const Case& c : cases) {
         SceneObject& m = place(*missileTemplate, c.item);

@@ -1,8 +1,8 @@
 #include "game/Missile.h"
 
-#include "tests/game/RunFixture.h"
-
 #include <cmath>
+
+#include "tests/game/RunFixture.h"
 
 using namespace engine;
 
@@ -21,11 +21,13 @@ TEST_F(MissileTest, NoseTurnsTowardsThePlaneNoFasterThanItsSteeringPower) {
         SceneObject& m = scene->create("Turner");
         m.add<Missile>().steeringPower = c.steeringPower;
         const auto facing = [&] {
-            return glm::dot(m.transform().forward(), glm::normalize(plane.transform().position() - m.transform().position()));
+            return glm::dot(m.transform().forward(),
+                            glm::normalize(plane.transform().position() - m.transform().position()));
         };
         frames(c.framesToFace - 1);
         EXPECT_LT(facing(), 0.9999f) << c.steeringPower;
-        EXPECT_NEAR(std::acos(std::clamp(facing(), -1.0f, 1.0f)), kPi - (c.framesToFace - 1) * c.steeringPower * kFrame, 1e-3f);
+        EXPECT_NEAR(std::acos(std::clamp(facing(), -1.0f, 1.0f)), kPi - (c.framesToFace - 1) * c.steeringPower * kFrame,
+                    1e-3f);
         frames(1);
         EXPECT_NEAR(facing(), 1.0f, 1e-6f) << "the last step lands exactly on the plane";
         EXPECT_NEAR(m.transform().up().y, 1.0f, 1e-5f) << "stays upright";

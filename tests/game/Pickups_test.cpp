@@ -1,7 +1,6 @@
-#include "game/Point.h"
-
 #include "game/ImmortalityBonus.h"
 #include "game/Plus10Text.h"
+#include "game/Point.h"
 #include "tests/game/RunFixture.h"
 
 using namespace engine;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/CarMovementManager.h"
 #include "game/ExplosionSpawner.h"
 #include "game/FollowIcons.h"
@@ -20,8 +22,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
-
-#include <string>
 
 namespace test {
 

@@ -1,8 +1,8 @@
 #include "game/SpawnInPlaneRadius.h"
 
-#include "tests/game/RunFixture.h"
-
 #include <functional>
+
+#include "tests/game/RunFixture.h"
 
 using namespace engine;
 using Kind = SpawnInPlaneRadius::ObjectTypeSpawn;
@@ -127,9 +127,15 @@ TEST_F(SpawnerTest, ABadTemplateListSkipsTheSpawnWithOneWarningAndTheRunGoesOn) 
     };
     const Case cases[] = {
         {Kind::missiles, {}, "warning: spawner 'Spawner' skipped a spawn of missiles: its template list is empty"},
-        {Kind::missiles, {noRule.ref()}, "warning: spawner 'Spawner' skipped a spawn of missiles: template 'BareMissile' has no Missile"},
-        {Kind::points, {noPicture.ref()}, "warning: spawner 'Spawner' skipped a spawn of points: template 'BlindPoint' has no SpriteRenderer"},
-        {Kind::bonus, {Ref<SceneObject>{}}, "warning: spawner 'Spawner' skipped a spawn of bonus: template 0 is missing"},
+        {Kind::missiles,
+         {noRule.ref()},
+         "warning: spawner 'Spawner' skipped a spawn of missiles: template 'BareMissile' has no Missile"},
+        {Kind::points,
+         {noPicture.ref()},
+         "warning: spawner 'Spawner' skipped a spawn of points: template 'BlindPoint' has no SpriteRenderer"},
+        {Kind::bonus,
+         {Ref<SceneObject>{}},
+         "warning: spawner 'Spawner' skipped a spawn of bonus: template 0 is missing"},
     };
     for (const Case& c : cases) {
         auto& s = makeSpawner(c.kind, false, true, [&](SpawnInPlaneRadius& sp) {

@@ -1,11 +1,11 @@
 #include "game/SteeringWheel.h"
 
+#include <vector>
+
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
-
-#include <vector>
 
 using namespace engine;
 

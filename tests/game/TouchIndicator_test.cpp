@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "game/Controller.h"
 #include "game/RedController.h"
 #include "game/RedControllerContainer.h"
@@ -6,8 +8,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "tests/support/SceneFixture.h"
-
-#include <cmath>
 
 using namespace engine;
 
@@ -68,7 +68,8 @@ TEST_F(TouchIndicatorTest, TheRingFacesTheFingerAndTheKnobStaysInsideIt) {
         Vec2 finger;  // pixels; the ring's centre is at (270, 480) and its radius 1.7 × 2 units = 170 px
         bool underFinger;
     };
-    for (const Case c : {Case{{370, 480}, true}, Case{{270, 330}, true}, Case{{470, 680}, false}, Case{{90, 480}, false}}) {
+    for (const Case c :
+         {Case{{370, 480}, true}, Case{{270, 330}, true}, Case{{470, 680}, false}, Case{{90, 480}, false}}) {
         Input::pointerDown(c.finger);
         frames(1);
         const Vec2 v = c.finger - Vec2{270, 480};

@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsSystem.h"
 
-#include "platform/physics/Rigidbody.h"
-#include "tests/support/SceneFixture.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/physics/Rigidbody.h"
+#include "tests/support/SceneFixture.h"
 
 using namespace engine;
 
@@ -68,11 +68,10 @@ TEST_F(PhysicsSystemTest, ContactsFollowThePlayPlaneAndTheHeading) {
         bool touches;
     };
     const Case cases[] = {
-        {0, {0, 0, 1.8f}, true},    // along the nose
-        {0, {1.8f, 0, 0}, false},   // to the side
-        {90, {1.8f, 0, 0}, true},   // turned clockwise: the nose points along +X
-        {90, {0, 0, 1.8f}, false},
-        {0, {0, 30, 1.8f}, true},   // far above still counts: play is flat
+        {0, {0, 0, 1.8f}, true},                              // along the nose
+        {0, {1.8f, 0, 0}, false},                             // to the side
+        {90, {1.8f, 0, 0}, true},                             // turned clockwise: the nose points along +X
+        {90, {0, 0, 1.8f}, false}, {0, {0, 30, 1.8f}, true},  // far above still counts: play is flat
     };
     for (const Case& c : cases) {
         SceneObject& box = scene->create("box");
@@ -114,7 +113,7 @@ TEST_F(PhysicsSystemTest, RigidbodyIntegratesForceMassAndDragAndWritesBack) {
         EXPECT_NEAR(rb.velocity.z, c.expectedSpeedAfterOneStep, 1e-5f);
         EXPECT_NEAR(o.transform().position().z, 3 + c.expectedSpeedAfterOneStep * dt, 1e-5f);
         EXPECT_FLOAT_EQ(o.transform().position().y, 2);  // height is left alone
-        EXPECT_EQ(rb.pendingForce, Vec3{0.0f});           // a force acts through one step only
+        EXPECT_EQ(rb.pendingForce, Vec3{0.0f});          // a force acts through one step only
         frames(1);
         EXPECT_NEAR(rb.velocity.z, c.expectedSpeedAfterOneStep / (1 + dt * c.drag), 1e-5f);
         scene->destroy(o);
