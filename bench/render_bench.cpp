@@ -118,6 +118,7 @@ void BM_InterfacePass50(benchmark::State& state) {
 
     engine::TextureCache textures(display.sdlRenderer());
     engine::GeometryBatch batch(display.sdlRenderer());
+    batch.setCopyAlignedQuads(true);  // as the renderer does on the software surface
     engine::CanvasPainter painter(display.sdlRenderer(), textures, batch);
     // Clipped to one pixel, the software renderer's filling costs next to nothing: what is left is the
     // layout, the look-ups and the batching that the pass itself does.
