@@ -40,6 +40,7 @@ struct BodyEntry {
     Handle object;
     std::uint32_t stamp = 0;
     std::vector<FixtureEntry> fixtures;
+    Rigidbody* moving = nullptr;  ///< the body's Rigidbody while forces move it, from this step's placing
 };
 
 std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
@@ -57,17 +58,19 @@ float headingOf(const Transform& t) {
     return std::atan2(-f.x, f.z);
 }
 
-ShapeKey keyOf(const Collider& c, const Vec3& scale) {
+ShapeKey keyOf(const Collider& c, bool circle, const Vec3& scale) {
     ShapeKey k;
     k.sensor = c.isTrigger;
     k.cx = c.center.x * scale.x;
     k.cy = c.center.z * scale.z;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        k.a = std::max(kMinExtent, std::fabs(box->size.x * scale.x) * 0.5f);
-        k.b = std::max(kMinExtent, std::fabs(box->size.z * scale.z) * 0.5f);
-    } else if (auto* circle = dynamic_cast<const CircleCollider*>(&c)) {
-        k.circle = true;
-        k.a = std::max(kMinExtent, std::fabs(circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    k.circle = circle;
+    if (circle) {
+        const float radius = static_cast<const CircleCollider&>(c).radius;
+        k.a = std::max(kMinExtent, std::fabs(radius) * std::max(std::fabs(scale.x), std::fabs(scale.z)));
+    } else {
+        const Vec3& size = static_cast<const BoxCollider&>(c).size;
+        k.a = std::max(kMinExtent, std::fabs(size.x * scale.x) * 0.5f);
+        k.b = std::max(kMinExtent, std::fabs(size.z * scale.z) * 0.5f);
     }
     return k;
 }
@@ -79,7 +82,6 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     std::unordered_map<std::uint64_t, BodyEntry> bodies;
     std::vector<std::pair<Handle, Handle>> begun;
     std::unordered_set<std::uint64_t> begunKeys;
-    std::vector<Component*> colliders;
     std::uint32_t stamp = 0;
     std::size_t lastContacts = 0;
     float stepLength = 0.02f;
@@ -119,8 +121,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         return e;
     }
 
-    void syncFixture(BodyEntry& e, Collider& c) {
-        const ShapeKey key = keyOf(c, c.transform().lossyScale());
+    void syncFixture(BodyEntry& e, Collider& c, bool isCircle) {
+        const ShapeKey key = keyOf(c, isCircle, c.transform().lossyScale());
         auto it = std::find_if(e.fixtures.begin(), e.fixtures.end(),
                                [&](const FixtureEntry& f) { return f.collider == c.handle(); });
         if (it == e.fixtures.end()) {
@@ -158,14 +160,14 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     /// Bodies for live colliders and rigid bodies; bodies of destroyed, inactive or disabled ones are dropped.
     void sync(Scene& scene) {
         ++stamp;
-        colliders.clear();
-        for (Component* c : scene.all<BoxCollider>()) colliders.push_back(c);
-        for (Component* c : scene.all<CircleCollider>()) colliders.push_back(c);
-        for (Component* c : colliders) {
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            BodyEntry& e = bodyFor(c->object());
-            e.stamp = stamp;
-            syncFixture(e, *static_cast<Collider*>(c));
+        for (const bool circle : {false, true}) {
+            // Making bodies never touches the scene's lists, so they are walked as they stand.
+            for (Component* c : circle ? scene.all<CircleCollider>() : scene.all<BoxCollider>()) {
+                if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+                BodyEntry& e = bodyFor(c->object());
+                e.stamp = stamp;
+                syncFixture(e, *static_cast<Collider*>(c), circle);
+            }
         }
         for (Component* c : scene.all<Rigidbody>()) {
             if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
@@ -203,7 +205,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         const float angle = headingOf(t);
         const b2Vec2 bp = e.body->GetPosition();
         const bool moved = bp.x != p.x || bp.y != p.z;
-        if (Rigidbody* rb = movingBody(o)) {
+        e.moving = movingBody(o);
+        if (Rigidbody* rb = e.moving) {
             // A body moved by forces is teleported only when code moved it; its turn (set by code, e.g. a
             // missile's homing) is reached through an angular velocity over the step, so Box2D moves it once
             // per step instead of re-filing it in its broad phase twice.
@@ -236,11 +239,9 @@ struct PhysicsSystem::Impl : public b2ContactListener {
 
     void writeBack() {
         for (auto& [key, e] : bodies) {
-            auto* o = static_cast<SceneObject*>(Registry::lookup(e.object));
-            if (!o || o->isDestroyed()) continue;
-            Rigidbody* rb = movingBody(*o);
+            Rigidbody* rb = e.moving;  // nothing runs between placing and here that could destroy it
             if (!rb) continue;
-            Transform& t = o->transform();
+            Transform& t = rb->transform();
             const b2Vec2 bp = e.body->GetPosition();
             const b2Vec2 v = e.body->GetLinearVelocity();
             t.setPosition(Vec3{bp.x, t.position().y, bp.y});
