@@ -9,10 +9,11 @@
 namespace {
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
-constexpr const char* kMenuShop = R"("x": 170, "y": 240)";  // main menu: shop
-constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";  // main menu: play
-constexpr const char* kUnlock = R"("x": 270, "y": 165)";    // shop: unlock, and fly it in the same place
-constexpr const char* kBack = R"("x": 70, "y": 795)";       // shop: back
+constexpr const char* kMenuShop = R"("x": 170, "y": 240)";     // main menu: shop
+constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";     // main menu: play
+constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, and fly it in the same place
+constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
+constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over screen: shop
 
 std::string at(int frame, const char* type, int x, int y) {
     return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
@@ -42,27 +43,36 @@ void seedStore(e2e::Run& run, int coins) {
     sqlite3_close(db);
 }
 
-TEST(EndToEndShop, DragBuyGoBackThenChooseAndFlyTheNewPlane) {
+TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     e2e::Run run;
     seedStore(run, 40);
-    const std::string script =
-        run.write("shop.json", "[" + click(40, kMenuShop) + ", " + dragOnePlane(80) + ", " + click(130, kUnlock) +
-                                   ", " + click(170, kBack) + ", " + click(210, kMenuShop) + ", " +
-                                   click(250, kUnlock) + ", " + click(290, kMenuPlay) + "]");
+    // The plane flies straight from the menu's play at frame 40; with this seed a missile ends the run before
+    // frame 600, and the game-over screen has popped in by frame 700.
+    const std::string script = run.write("shop.json", "[" + click(40, kMenuPlay) + ", " + click(700, kGameOverShop) +
+                                                          ", " + dragOnePlane(760) + ", " + click(810, kUnlock) + ", " +
+                                                          click(850, kBack) + ", " + click(890, kMenuShop) + ", " +
+                                                          click(930, kUnlock) + ", " + click(970, kMenuPlay) + "]");
     const std::string report = run.path("r.json");
-    ASSERT_EQ(run.start({"--frames", "360", "--input-script", script, "--report", report, "--screenshot",
-                         "84:" + run.path("drag.png"), "--screenshot", "150:" + run.path("bought.png")}),
-              0)
+    ASSERT_EQ(
+        run.start({"--frames", "1060", "--seed", "7", "--input-script", script, "--report", report, "--screenshot",
+                   "764:" + run.path("drag.png"), "--screenshot", "830:" + run.path("bought.png")}),
+        0)
         << run.stderrText();
     const auto r = run.report(report);
     EXPECT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["records"]["numberOfGames"], 2);
     EXPECT_EQ(r["shop"]["chosen"], "Biplane");
     EXPECT_EQ(r["shop"]["items"][1]["owned"], true);
-    EXPECT_EQ(r["records"]["specialPoints"], 10);
+    EXPECT_EQ(r["records"]["specialPoints"].get<int>(), 10 + r["score"].get<int>() / 10)
+        << "the price paid, points won";
+    // The second run flies the plane bought and chosen in the shop.
+    EXPECT_EQ(r["shop"]["flying"]["item"], "Biplane");
+    EXPECT_EQ(r["shop"]["flying"]["picture"], "plane_3.svg");
+    EXPECT_FLOAT_EQ(r["shop"]["flying"]["speed"].get<float>(), r["shop"]["chosenSpeed"].get<float>());
+    EXPECT_FLOAT_EQ(r["shop"]["flying"]["sensivityModifier"].get<float>(), r["shop"]["chosenTurning"].get<float>());
     const auto store = run.store();
     EXPECT_EQ(store.at("BOUGHTITEMS"), "Biplane,");
     EXPECT_EQ(store.at("SHOPITEMTOUSE"), "Biplane");
-    EXPECT_EQ(store.at("SPECIALPOINTS"), "10");
     for (const char* shot : {"drag.png", "bought.png"}) {
         const auto png = run.png(run.path(shot));
         ASSERT_TRUE(png) << shot;
