@@ -16,8 +16,8 @@ void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
     parts.managers = managers.ref();
     managers.add<ScoreHandler>();
     auto& gm = managers.add<VerdaxGameManager>();
+    managers.add<GameEventsCollection>();  // before the plane is made: its flight model looks for it
     managers.add<PlayerManager>();
-    managers.add<GameEventsCollection>();
     gm.timer = engine::Ref<Timer>(managers.add<Timer>());
     managers.add<Util>();
 }

@@ -210,7 +210,10 @@ void Scene::registerComponent(Component& c) {
         lastTypeList_ = &byType_[std::type_index(*c.type_)];
     }
     lastTypeList_->push_back(&c);
-    if (building_ == 0 && c.object().activeInHierarchy()) wake(c);
+    if (building_ == 0 && c.object().activeInHierarchy())
+        wake(c);
+    else if (building_ > 0 && !c.object().isTemplate())
+        builtObjects_.push_back(c.object().handle());  // an object from before the build wakes with it
 }
 
 void Scene::logHookError(Component* c, const char* hook, const std::exception& e) {

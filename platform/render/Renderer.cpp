@@ -130,15 +130,7 @@ const glm::mat4& Renderer::parentWorld(const Transform* parent) {
     return lastParentWorld_;
 }
 
-void Renderer::render(Scene& scene) {
-    stats_ = {};
-    batch_.resetCounters();
-    // The whole output, as it is now: a window that went full screen may not have told the renderer yet.
-    SDL_RenderSetViewport(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-
+std::vector<const Camera*> Renderer::activeCameras(Scene& scene) const {
     std::vector<const Camera*> cameras;
     for (Component* c : scene.all<Camera>())
         if (c->isActiveAndEnabled()) cameras.push_back(static_cast<const Camera*>(c));
@@ -146,12 +138,43 @@ void Renderer::render(Scene& scene) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     if (cameras.empty())
         for (Component* c : scene.all<SpriteRenderer>()) static_cast<SpriteRenderer*>(c)->visible = false;
+    return cameras;
+}
+
+void Renderer::render(Scene& scene) {
+    stats_ = {};
+    if (!rasterize_) {
+        const std::vector<const Camera*> cameras = activeCameras(scene);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            collectSprites(scene, makeView(*cameras[i]), false, i == 0, i + 1 < cameras.size());
+        return;
+    }
+    batch_.resetCounters();
+    // The whole output, as it is now: a window that went full screen may not have told the renderer yet.
+    SDL_RenderSetViewport(sdl_, nullptr);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    const std::vector<const Camera*> cameras = activeCameras(scene);
     for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0, i + 1 < cameras.size());
 
     SDL_RenderSetClipRect(sdl_, nullptr);
     stats_.drawn += canvases_->draw(scene, areaX_, areaY_, areaH_);
     batch_.flush();
     stats_.drawCalls = batch_.drawCalls();
+}
+
+void Renderer::drawForCapture(Scene& scene) {
+    // The game reads what was seen in the frame's pass; a picture taken afterwards must not change it.
+    const auto& sprites = scene.all<SpriteRenderer>();
+    std::vector<char> seen(sprites.size());
+    for (std::size_t i = 0; i < sprites.size(); ++i) seen[i] = static_cast<SpriteRenderer*>(sprites[i])->visible;
+    const bool was = rasterize_;
+    rasterize_ = true;
+    render(scene);
+    rasterize_ = was;
+    for (std::size_t i = 0; i < sprites.size(); ++i) static_cast<SpriteRenderer*>(sprites[i])->visible = seen[i];
 }
 
 Renderer::View Renderer::makeView(const Camera& camera) const {

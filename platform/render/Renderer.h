@@ -31,6 +31,11 @@ public:
     void setArea(int x, int y, int width, int height);
 
     void render(Scene& scene) override;
+    /// Off: each frame only marks what the cameras see (headless runs, where nobody looks at most
+    /// frames); `drawForCapture` then draws one frame on demand.
+    void setRasterize(bool on) { rasterize_ = on; }
+    /// Draws the scene as it stands now, leaving what the cameras saw in the frame's own pass untouched.
+    void drawForCapture(Scene& scene);
 
     struct Stats {
         int considered = 0;  ///< sprites looked at by all cameras
@@ -57,6 +62,7 @@ private:
 
     View makeView(const Camera& camera) const;
     void drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras);
+    std::vector<const Camera*> activeCameras(Scene& scene) const;
     /// Culls the sprites against one view (and draws them with `keepItems`); returns how many it newly sees.
     /// The first camera of a frame clears every sprite's visibility and, when more cameras follow, sorts
     /// the shown sprites by layer so that those look only at the layers they draw.
@@ -81,6 +87,7 @@ private:
     float lastParentScaleCached_ = 1.0f;
     float lastParentScale_ = 1.0f;  ///< of the parent last asked for (1 for none)
     Stats stats_;
+    bool rasterize_ = true;
 };
 
 }  // namespace engine

@@ -90,6 +90,9 @@ void Display::open() {
         }
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    // Nobody sees a headless frame unless it is captured: draw only those (the cameras still cull every
+    // frame, so what the game knows of visibility is the same either way).
+    renderer_->setRasterize(!settings_.headless);
     dispatch_ = std::make_unique<PointerDispatch>();
     input_ = std::make_unique<SdlInput>();
     updateArea();
@@ -117,12 +120,14 @@ void Display::release() {
 }
 
 void Display::attach(Scene& scene) {
+    scene_ = &scene;
     scene.addSystem(this);
     scene.addSystem(dispatch_.get());
     scene.addSystem(renderer_.get());
 }
 
 void Display::detach(Scene& scene) {
+    if (scene_ == &scene) scene_ = nullptr;
     scene.removeSystem(renderer_.get());
     scene.removeSystem(dispatch_.get());
     scene.removeSystem(this);
@@ -202,6 +207,7 @@ void Display::present() {
 }
 
 Picture Display::capture() const {
+    if (settings_.headless && scene_) renderer_->drawForCapture(*scene_);
     Picture p;
     p.width = areaW_;
     p.height = areaH_;

@@ -77,6 +77,7 @@ private:
     void open();
     void release();
     void updateArea();
+    Scene* scene_ = nullptr;  ///< the attached scene, drawn on demand when a headless frame is captured
 
     Settings settings_;
     SDL_Window* window_ = nullptr;

@@ -317,3 +317,12 @@ TEST_F(SceneTest, FindByNameTypeAndTag) {
     EXPECT_EQ(scene->findWithTag("Missile").size(), 1u);
     EXPECT_EQ(scene->all<Counter>().size(), 2u);
 }
+
+TEST_F(SceneTest, AComponentAddedDuringABuildToAnOlderObjectWakesWhenTheBuildEnds) {
+    SceneObject& older = scene->create("older");
+    scene->beginBuild();
+    older.add<Recorder>().label = "late";
+    EXPECT_TRUE(log.empty());
+    scene->endBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"late.create", "late.enable"}));
+}

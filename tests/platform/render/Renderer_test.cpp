@@ -26,6 +26,7 @@ protected:
         SceneFixture::SetUp();
         display = std::make_unique<engine::Display>(engine::Display::Settings{90, 160, false, true});
         display->attach(*scene);
+        display->renderer().setRasterize(true);  // these tests look at every frame's drawing
         engine::SceneObject& cam = scene->create("Camera");
         cam.tag = "MainCamera";
         cam.transform().localPosition = {0, 10, 0};
@@ -117,6 +118,21 @@ TEST_F(RendererTest, AMissingPictureIsNamedOnceAndDrawnAsAPlainQuad) {
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(engine::Log::count("warning: picture not found: no-such-picture.svg (drawn as a plain quad)"), 1);
     expectColour(pixel(engine::FrameCapture::captureScreen(), 45, 80), {1, 1, 0, 1});
+}
+
+TEST_F(RendererTest, AHeadlessRunDrawsOnlyTheFramesThatAreCaptured) {
+    display->renderer().setRasterize(false);  // as a headless display starts
+    auto& s = sprite({0, 0, 0}, {1, 0, 0, 1}, 0, "point.svg");
+    auto& off = sprite({40, 0, 0}, {0, 1, 0, 1});
+    frames(3);
+    EXPECT_TRUE(s.isVisible()) << "the cameras still cull every frame";
+    EXPECT_FALSE(off.isVisible());
+    EXPECT_EQ(display->renderer().textures().loads(), 0) << "nothing was drawn";
+    s.visible = false;  // what the frame's own pass saw stays as it was after a capture
+    const auto shot = engine::FrameCapture::captureScreen();
+    EXPECT_EQ(display->renderer().textures().loads(), 1);
+    EXPECT_FALSE(s.isVisible());
+    expectColour(pixel(shot, 45, 80), {1, 0, 0, 1});
 }
 
 TEST_F(RendererTest, PicturesAreRasterisedOncePerSizeTheyNeed) {
