@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/ServiceOverlays.h"
+#include "ui/DesktopShortcuts.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/PauseGUI.h"
@@ -34,15 +36,29 @@ void Autopilot::feed(engine::Scene& scene) {
     if (!gm) return;
     using State = VerdaxGameManager::GameState;
     const double now = engine::Time::unscaledTime();
-    if (gm->gameState != State::game) {
+    if (tapping_) {  // a tap is a press and, a frame later, a release at the same place
+        engine::Input::pointerUp(tapAt_);
+        tapping_ = false;
+        return;
+    }
+    const bool frozen = gm->gameState == State::game && engine::Time::timeScale() == 0.0f;
+    if (gm->gameState != State::game || frozen) {
         lift();
         if (gm->gameState == State::shop) return;  // the shop is for people
         if (waitingSince_ < 0.0) waitingSince_ = now;
-        const float wait = gm->gameState == State::menu ? menuWait : gameOverWait;
-        if (now - waitingSince_ >= wait) {
-            waitingSince_ = -1.0;
-            pressPlay(scene, *gm);
+        const float wait = gm->gameState == State::gameover ? gameOverWait : menuWait;
+        if (now - waitingSince_ < wait) return;
+        // An ad or a dialog in front goes first, as a player's Escape would close it.
+        if (engine::ServiceOverlays::anyOpen()) {
+            engine::ServiceOverlays::closeTop();
+            return;
         }
+        // The tutorial (or a pause) stands in front of a run: its main button closes it.
+        if (frozen) {
+            if (tapMainButton(scene) == Tap::down) waitingSince_ = -1.0;
+            return;
+        }
+        pressPlay(scene, *gm);
         return;
     }
     waitingSince_ = -1.0;
@@ -61,18 +77,35 @@ void Autopilot::feed(engine::Scene& scene) {
     steer(desiredWheelAngle());
 }
 
+Autopilot::Tap Autopilot::tapMainButton(engine::Scene& scene) {
+    const auto* keys = scene.findObjectOfType<DesktopShortcuts>();
+    engine::Button* button = keys ? keys->mainButton() : nullptr;
+    auto* rect = button ? button->object().get<engine::RectTransform>() : nullptr;
+    if (!rect) return Tap::none;
+    if (!button->interactable || button->transform().localScale.x < 0.99f) return Tap::notYet;  // popping in
+    tapAt_ = rect->screenRect().center();
+    engine::Input::pointerDown(tapAt_);
+    tapping_ = true;
+    return Tap::down;
+}
+
 void Autopilot::pressPlay(engine::Scene& scene, VerdaxGameManager& gm) {
-    // What the play buttons do: the menu's starts a run, the game-over screen's reloads the scene first.
-    if (gm.gameState == VerdaxGameManager::GameState::menu) {
-        engine::Log::info("Autopilot starts a run");
-        if (auto* menu = scene.findObjectOfType<MainMenuGUI>())
-            menu->OnPlayButtonClick();
+    const bool menu = gm.gameState == VerdaxGameManager::GameState::menu;
+    const Tap tap = tapMainButton(scene);
+    if (tap == Tap::notYet) return;
+    waitingSince_ = -1.0;
+    if (menu) engine::Log::info("Autopilot starts a run");
+    if (tap == Tap::down) return;
+    // A scene without screens: what the play buttons do, the menu's starts a run, the game-over screen's
+    // reloads the scene first.
+    if (menu) {
+        if (auto* m = scene.findObjectOfType<MainMenuGUI>())
+            m->OnPlayButtonClick();
         else
             gm.StartGame();
     } else if (auto* over = scene.findObjectOfType<GameOverGUI>()) {
         over->OnPlayButtonClick();
     } else {
-        engine::Log::info("Autopilot starts a run");
         gm.StartGame();
     }
 }

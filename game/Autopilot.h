@@ -4,7 +4,8 @@
 
 /// A stand-in player for soak tests and demos. It steers only as a finger would: it presses, drags and
 /// releases the primary pointer on the steering wheel. It flies away from close missiles and towards the
-/// point, and starts the next run when one has ended. `feed` runs once per frame, after the window's own
+/// point, and starts each run with a tap on the screen's main button: the menu's play, the tutorial's
+/// close, the game-over screen's play again. `feed` runs once per frame, after the window's own
 /// input and before the interface hands the pointer out.
 class VerdaxGameManager;
 
@@ -23,8 +24,13 @@ private:
     void steer(float wheelAngle);
     void lift();
     void pressPlay(engine::Scene& scene, VerdaxGameManager& gm);
+    enum class Tap { none, notYet, down };
+    /// Taps the main button of the screen in front once it has popped in.
+    Tap tapMainButton(engine::Scene& scene);
 
     bool holding_ = false;
     float fingerClock_ = 0.0f;  ///< finger position around the wheel, degrees clockwise from straight up
     double waitingSince_ = -1.0;
+    bool tapping_ = false;  ///< a tap went down last frame and is lifted in this one
+    engine::Vec2 tapAt_{0.0f};
 };
