@@ -82,6 +82,47 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
     }
 }
 
+int count(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+}
+
+// Frames of 0.2 s: a plane flown straight is caught within a minute of game time, so a few hundred frames
+// hold two runs and the screens between them.
+TEST(EndToEndScreens, AScriptedRunEndsOnTheGameOverScreenAndPlayAgainStartsTheNext) {
+    e2e::Run run;
+    std::string events = click(10, kPlay);
+    for (int f = 20; f < 300; f += 10) events += ", " + key(f, "enter");  // closes the tutorial, then plays again
+    const std::string script = run.write("run.json", "[" + events + "]");
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "300", "--fixed-dt", "0.2", "--input-script", script, "--report", report}), 0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    const auto store = run.store();
+    const int games = r["records"]["numberOfGames"];
+    EXPECT_GE(games, 2) << "play again led through the menu into a second run";
+    EXPECT_EQ(store.at("NUMBEROFGAMES"), std::to_string(games));
+    EXPECT_EQ(store.at("TUTORIALSHOWN"), "1");
+    const std::string log = run.log();
+    EXPECT_GE(count(log, " calls for interstitial to show"), games - 1) << "every ended run went through game over";
+    EXPECT_EQ(count(log, "a routine on"), 0) << log;
+    EXPECT_EQ(count(log, "failed"), 0) << log;
+}
+
+TEST(EndToEndScreens, TheAutopilotPlaysSeveralRunsThroughTheRealButtons) {
+    e2e::Run run;
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "400", "--fixed-dt", "0.2", "--autopilot", "--report", report}), 0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    const int games = r["records"]["numberOfGames"];
+    EXPECT_GE(games, 2);
+    const std::string log = run.log();
+    EXPECT_EQ(count(log, "Autopilot starts a run"), games);
+    EXPECT_EQ(run.store().at("TUTORIALSHOWN"), "1") << "the tutorial of the first run was closed with its button";
+}
+
 TEST(EndToEndScreens, MIsAStoredMute) {
     e2e::Run run;
     const std::string script = run.write("m.json", fmt::format("[{}]", key(10, "m")));
