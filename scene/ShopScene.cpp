@@ -182,8 +182,10 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
     ui.animate(back.object(), kStagger);
 
     // The row of planes sits in the middle of the screen; the name and price read just under it.
-    gui.selectedItemText = &ui.text("PlaneName", s, centre, {0.0f, -340.0f}, {900.0f, 120.0f}, "", 88.0f, kWhite);
-    SceneObject& price = ui.rect("PriceRow", s, centre, {0.0f, -450.0f}, {300.0f, 100.0f});
+    gui.selectedItemText = &ui.text("PlaneName", s, centre, {0.0f, -300.0f}, {900.0f, 120.0f}, "", 88.0f, kWhite);
+    gui.selectedItemFlightText =
+        &ui.text("Flight", s, centre, {0.0f, -385.0f}, {900.0f, 60.0f}, "", 40.0f, kSky, false);
+    SceneObject& price = ui.rect("PriceRow", s, centre, {0.0f, -465.0f}, {300.0f, 100.0f});
     gui.bottomSpecialPointImage =
         &ui.image("CoinSymbol", price, {0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}, "icon_coin.svg");
     gui.selectedItemPriceText = &ui.text("Price", price, centre, {40.0f, 0.0f}, {200.0f, 100.0f}, "", 72.0f, kGold);

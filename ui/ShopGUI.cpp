@@ -3,17 +3,27 @@
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/shop/ShopHandler.h"
+#include "game/shop/ShopItemProperties.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
 
 void setShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
     if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+/// Speed and turning as percentages of the flight model's defaults, so that planes compare at a glance.
+std::string flightLabel(const ShopItem& item) {
+    const auto* props = item.object().get<ShopItemProperties>();
+    if (!props) return "";
+    auto percent = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%"; };
+    return "SPEED " + percent(props->SpeedMultiplier) + "   TURN " + percent(props->steeringPower);
 }
 
 void playButtonSound() {
@@ -35,6 +45,7 @@ void ShopGUI::onUpdate() {
     if (!item) return;
     if (selectedItemText) selectedItemText->text = item->object().name;
     if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
+    if (selectedItemFlightText) selectedItemFlightText->text = flightLabel(*item);
 
     const bool owned = item->unlocked;
     if (bottomSpecialPointImage && bottomSpecialPointImage->enabled() == owned) {

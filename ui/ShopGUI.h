@@ -14,6 +14,8 @@ public:
     engine::Ref<engine::SceneObject> unlockButton;
     engine::Ref<engine::SceneObject> playButton;
     engine::Ref<engine::Image> bottomSpecialPointImage;  ///< the coin symbol beside the price
+    /// How the plane in the middle flies against the first plane, e.g. "SPEED 85%  TURN 130%" (optional).
+    engine::Ref<engine::Text> selectedItemFlightText;
 
     /// Buys the plane in the middle if the coins cover its price.
     void onUnlockButtonClick();

@@ -40,6 +40,7 @@ TEST_F(ShopGUITest, ShowsTheMiddlePlaneWithPriceAndUnlockOrPlay) {
     showPlane("Red");
     EXPECT_EQ(gui().selectedItemText->text, "Red");
     EXPECT_EQ(gui().selectedItemPriceText->text, "200");
+    EXPECT_EQ(gui().selectedItemFlightText->text, "SPEED 120%   TURN 90%");
     EXPECT_TRUE(gui().selectedItemPriceText->enabled()) << "the price shows even when the coins fall short";
     EXPECT_TRUE(gui().bottomSpecialPointImage->enabled());
     EXPECT_TRUE(shown(gui().unlockButton));

@@ -21,7 +21,7 @@
 namespace test {
 
 /// One plane of a test catalogue.
-struct ItemSpec {
+struct ItemRow {
     std::string name;
     std::int32_t price = 0;
     bool byDefault = false;
@@ -44,14 +44,14 @@ protected:
     }
 
     /// A default catalogue: six planes one unit wide, the first owned by default.
-    static std::vector<ItemSpec> sixPlanes() {
+    static std::vector<ItemRow> sixPlanes() {
         return {{"Default", 0, true}, {"Blue", 100}, {"Red", 200}, {"Gold", 300}, {"Jet", 400}, {"Ace", 500}};
     }
 
     /// Builds the shop (call again after `scene.reset()`-like restarts through `restart`).
-    void build(const std::vector<ItemSpec>& specs, std::int32_t coins = -1) {
+    void build(const std::vector<ItemRow>& rows, std::int32_t coins = -1) {
         if (coins >= 0) engine::PrefsStore::setInt("SPECIALPOINTS", coins);
-        specs_ = specs;
+        rows_ = rows;
         scene->beginBuild();
         scene->create("Score").add<ScoreHandler>();
         engine::SceneObject& cam = scene->create("ShopCamera");
@@ -63,7 +63,7 @@ protected:
         engine::SceneObject& container = scene->create("Container");
         container.transform().localPosition = {0.0f, 0.0f, 10.0f};
         container.add<ShopItemContainer>();
-        for (const auto& s : specs) {
+        for (const auto& s : rows) {
             engine::SceneObject& o = scene->create(s.name, &container);
             auto& sprite = o.add<engine::SpriteRenderer>();
             sprite.picture = s.name + ".svg";
@@ -86,6 +86,7 @@ protected:
         gui.selectedItemText = scene->create("Name", &screen).add<engine::Text>();
         gui.selectedItemPriceText = scene->create("Price", &screen).add<engine::Text>();
         gui.specialPointsText = scene->create("Coins", &screen).add<engine::Text>();
+        gui.selectedItemFlightText = scene->create("Flight", &screen).add<engine::Text>();
         gui.bottomSpecialPointImage = scene->create("CoinSymbol", &screen).add<engine::Image>();
         gui.unlockButton = scene->create("Unlock", &screen).ref();
         gui.playButton = scene->create("Play", &screen).ref();
@@ -100,7 +101,7 @@ protected:
     void restart() {
         scene.reset();
         scene = std::make_unique<engine::Scene>();
-        build(specs_);
+        build(rows_);
     }
 
     void frame(int count = 1) {
@@ -141,7 +142,7 @@ protected:
     }
 
     PrefsMemory prefs;
-    std::vector<ItemSpec> specs_;
+    std::vector<ItemRow> rows_;
 };
 
 }  // namespace test
