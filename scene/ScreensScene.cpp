@@ -115,14 +115,14 @@ struct Builder {
     }
 
     /// A translucent full-window shade that also keeps the pointer off whatever lies below.
-    void shade(SceneObject& screen) {
+    void shade(SceneObject& screen, float alpha = kDim.a) {
         SceneObject& o = scene.create("Shade", &screen);
         auto& rt = o.add<engine::RectTransform>();
         rt.anchorMin = {0.0f, 0.0f};
         rt.anchorMax = {1.0f, 1.0f};
         rt.sizeDelta = {0.0f, 0.0f};
         auto& img = o.add<engine::Image>();
-        img.color = kDim;
+        img.color = Rgba{kDim.r, kDim.g, kDim.b, alpha};
     }
 
     /// A wide orange button with a caption (and an icon on its left).
@@ -202,13 +202,14 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         SceneObject& s = b.screen("MainMenu", 10, true);
         auto& menu = s.add<MainMenuGUI>();
         s.add<GUICanvas>();
-        SceneObject& logo = b.image("Logo", s, top, {0.0f, -360.0f}, {900.0f, 300.0f}, "logo.svg").object();
+        b.shade(s, 0.3f);  // light: the plane waiting at the centre stays in view, white words stand out
+        SceneObject& logo = b.image("Logo", s, top, {0.0f, -330.0f}, {900.0f, 300.0f}, "logo.svg").object();
         b.animate(logo, 0.0f);
         engine::Text& title =
-            b.text("Title", s, top, {0.0f, -585.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
+            b.text("Title", s, top, {0.0f, -540.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
         b.animate(title.object(), kStagger);
 
-        SceneObject& records = b.image("Records", s, centre, {0.0f, 110.0f}, {760.0f, 280.0f}, "panel.svg").object();
+        SceneObject& records = b.image("Records", s, centre, {0.0f, 200.0f}, {760.0f, 280.0f}, "panel.svg").object();
         b.animate(records, 2 * kStagger);
         // The labels end in a space: the figure follows them.
         menu.highscoreText =
@@ -343,6 +344,7 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         SceneObject& s = b.screen("GameOver", 20, false);
         auto& over = s.add<GameOverGUI>();
         s.add<GUICanvas>();
+        b.shade(s, 0.4f);  // the field of the lost run stays in view behind the figures
         engine::Text& title = b.text("Title", s, top, {0.0f, -260.0f}, {1000.0f, 160.0f}, "GAME OVER", 120.0f, kWhite);
         b.animate(title.object(), 0.0f);
         SceneObject& p = b.image("Scores", s, centre, {0.0f, 330.0f}, {800.0f, 560.0f}, "panel.svg").object();
