@@ -1,5 +1,6 @@
 #include "platform/core/Ref.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -23,7 +24,7 @@ Table& table() {
 
 }  // namespace
 
-const std::unordered_map<std::uint64_t, Handle>* Registry::copyRemap = nullptr;
+const Registry::RemapTable* Registry::copyRemap = nullptr;
 std::vector<Handle>* Registry::reservedQueue = nullptr;
 std::size_t Registry::reservedNext = 0;
 
@@ -74,8 +75,10 @@ std::size_t Registry::liveCount() { return table().live; }
 
 Handle Registry::remap(Handle handle) {
     if (!copyRemap) return handle;
-    auto it = copyRemap->find(handle.key());
-    return it == copyRemap->end() ? handle : it->second;
+    const std::uint64_t key = handle.key();
+    auto it = std::lower_bound(copyRemap->begin(), copyRemap->end(), key,
+                               [](const std::pair<std::uint64_t, Handle>& e, std::uint64_t k) { return e.first < k; });
+    return it != copyRemap->end() && it->first == key ? it->second : handle;
 }
 
 Object::Object() : handle_(Registry::allocate(this)) {}

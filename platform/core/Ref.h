@@ -3,7 +3,8 @@
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -27,7 +28,9 @@ public:
     static std::size_t liveCount();
 
     /// While a copy is being made, handles into the copied hierarchy are remapped to their copies.
-    static const std::unordered_map<std::uint64_t, Handle>* copyRemap;
+    /// Pairs of (original handle key, copy's handle), sorted by key.
+    using RemapTable = std::vector<std::pair<std::uint64_t, Handle>>;
+    static const RemapTable* copyRemap;
     static Handle remap(Handle handle);
     /// Handles reserved for objects that are about to be constructed by a copy, consumed in order.
     static std::vector<Handle>* reservedQueue;

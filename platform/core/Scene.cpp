@@ -91,15 +91,16 @@ Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, co
     k.reserved.clear();
     k.remap.clear();
     k.copies.clear();
-    collectSubtree(*source, k.sources);
+    collectSubtree(*source, k.sources, k.stack);
     for (SceneObject* s : k.sources) {
         k.reserved.push_back(Registry::reserve());
-        k.remap[s->handle().key()] = k.reserved.back();
+        k.remap.emplace_back(s->handle().key(), k.reserved.back());
         for (const auto& c : s->components()) {
             k.reserved.push_back(Registry::reserve());
-            k.remap[c->handle().key()] = k.reserved.back();
+            k.remap.emplace_back(c->handle().key(), k.reserved.back());
         }
     }
+    std::sort(k.remap.begin(), k.remap.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     beginBuild();
     Registry::reservedQueue = &k.reserved;
@@ -221,7 +222,12 @@ void Scene::logHookError(Component* c, const char* hook, const std::exception& e
 }
 
 void Scene::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
-    std::vector<SceneObject*> stack{&root};
+    std::vector<SceneObject*> stack;
+    collectSubtree(root, out, stack);
+}
+
+void Scene::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack) {
+    stack.assign(1, &root);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();

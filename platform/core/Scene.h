@@ -135,6 +135,7 @@ private:
     static void logHookError(Component* c, const char* hook, const std::exception& e);
     /// Depth-first list of an object and its descendants.
     static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
 
     Builder builder_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -158,7 +159,8 @@ private:
     struct CopyScratch {
         std::vector<SceneObject*> sources;
         std::vector<Handle> reserved;
-        std::unordered_map<std::uint64_t, Handle> remap;
+        Registry::RemapTable remap;
+        std::vector<SceneObject*> stack;
         std::vector<SceneObject*> copies;
     };
     CopyScratch copyScratch_;

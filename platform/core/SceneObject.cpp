@@ -25,6 +25,11 @@ void SceneObject::parentChanged() { refreshActive(true); }
 void SceneObject::refreshActive(bool notify) {
     // The whole hierarchy takes its new state before any hook runs, so that a parent's hooks see their
     // children as they now are (a screen that collects its elements when it is first shown).
+    {
+        const Transform* parent = transform_.parent();
+        const bool parentActive = parent ? parent->object().activeInHierarchy_ : true;
+        if ((activeSelf_ && parentActive && !isTemplate_) == activeInHierarchy_) return;  // nothing below changes
+    }
     std::vector<Handle> changed;
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {
