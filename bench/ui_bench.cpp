@@ -1,5 +1,6 @@
 // Cost of the interface during a run: the in-game screen with its elements popping in, the figures
 // refreshed every frame, the frozen screens and the game-over screen waiting inactive.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +11,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/GeometryBatch.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextureCache.h"
 #include "platform/sdl/Display.h"
+#include "platform/ui/CanvasPainter.h"
 #include "scene/GameScene.h"
 #include "scene/ScreensScene.h"
 #include "ui/GUICanvas.h"
@@ -53,7 +58,8 @@ void BM_InGameInterfaceLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_InGameInterfaceLogic)->Unit(benchmark::kMicrosecond);
 
-/// The same frame drawn headless at 540×960: pointer dispatch and painting of every canvas included.
+/// The same frame drawn headless at 540×960 (no world in this scene): pointer dispatch and the software
+/// painting of every canvas included.
 void BM_InGameInterfaceDrawn(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     auto scene = inGame();
@@ -61,11 +67,38 @@ void BM_InGameInterfaceDrawn(benchmark::State& state) {
     settings.headless = true;
     engine::Display display(settings);
     display.attach(*scene);
-    scene->runFrame(1.0f / 60.0f);  // textures and texts are made once, before the measure
+    display.renderer().setRasterize(true);  // headless runs draw only captured frames by themselves
+    scene->runFrame(1.0f / 60.0f);          // textures and texts are made once, before the measure
     runInGameFrames(state, *scene);
     display.detach(*scene);
 }
 BENCHMARK(BM_InGameInterfaceDrawn)->Unit(benchmark::kMicrosecond);
+
+/// The interface pass of a run's frame: the interface's components, then the painter's layout, look-ups and
+/// batching of every canvas, clipped to one pixel so that the software surface's filling is left out.
+void BM_InGameInterfacePass(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto scene = inGame();
+    engine::Display display(engine::Display::Settings{540, 960, false, true});
+    engine::TextureCache textures(display.sdlRenderer());
+    engine::GeometryBatch batch(display.sdlRenderer());
+    batch.setCopyAlignedQuads(true);  // as the renderer does on the software surface
+    engine::CanvasPainter painter(display.sdlRenderer(), textures, batch);
+    const SDL_Rect pixel{0, 0, 1, 1};
+    SDL_RenderSetClipRect(display.sdlRenderer(), &pixel);
+    painter.draw(*scene, 0, 0, 960);  // textures and texts are made once, before the measure
+    batch.flush();
+    GUICanvas* canvas = InGameGUI::instance->object().get<GUICanvas>();
+    int frame = 0, quads = 0;
+    for (auto _ : state) {
+        if (++frame % 20 == 0) canvas->activateCanvas();
+        scene->runFrame(1.0f / 60.0f);
+        quads = painter.draw(*scene, 0, 0, 960);
+        batch.flush();
+    }
+    state.counters["quads"] = quads;
+}
+BENCHMARK(BM_InGameInterfacePass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
