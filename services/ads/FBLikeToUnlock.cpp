@@ -1,5 +1,6 @@
 #include "services/ads/FBLikeToUnlock.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "game/Util.h"
@@ -44,7 +45,8 @@ void FBLikeToUnlock::SetPageLiked() {
 std::int32_t FBLikeToUnlock::GetCurrentTime() const {
     const double now =
         clock ? clock() : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return static_cast<std::int32_t>(now);  // the fraction is dropped
+    // The fraction is dropped; the stored format is 32 bits, so times past its range stay at its edge.
+    return static_cast<std::int32_t>(std::clamp(now, -2147483648.0, 2147483647.0));
 }
 
 bool FBLikeToUnlock::Liked() const { return engine::PrefsStore::getInt(likedPrefString, 0) != 0; }
