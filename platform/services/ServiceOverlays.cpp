@@ -1,5 +1,8 @@
 #include "platform/services/ServiceOverlays.h"
 
+#include "platform/core/SceneObject.h"
+#include "platform/render/Screen.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/GamesServices.h"
 #include "platform/services/NativeDialogs.h"
@@ -27,6 +30,29 @@ bool ServiceOverlays::closeTop() {
         return true;
     }
     return false;
+}
+
+namespace {
+std::optional<Vec2> centreOf(SceneObject* root, const std::string& name) {
+    if (!root) return std::nullopt;
+    for (auto* b : root->getAllInChildren<Button>())
+        if (b->object().name == name)
+            if (auto* rt = b->object().get<RectTransform>()) return rt->screenRect().center();
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<Vec2> ServiceOverlays::closePoint() {
+    if (!NativeDialogs::open().empty())
+        return Vec2{4.0f, static_cast<float>(Screen::height()) - 4.0f};  // beside the card
+    if (auto* sheet = ShareSheet::current.get()) return centreOf(&sheet->object(), "ShareClose");
+    if (auto* board = LeaderboardScreen::current.get()) return centreOf(&board->object(), "LeaderboardClose");
+    if (AdsSdk::showing() == AdsSdk::Showing::none) return std::nullopt;
+    auto* overlay = AdOverlay::current.get();
+    if (!overlay) return std::nullopt;
+    return centreOf(
+        AdsSdk::showing() == AdsSdk::Showing::interstitial ? overlay->interstitial.get() : overlay->rewarded.get(),
+        "AdCloseButton");
 }
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -9,6 +12,8 @@ public:
     static bool anyOpen();
     /// Closes the one in front as its close button or a press beside it would; false when none is open.
     static bool closeTop();
+    /// Where a finger closes the one in front (its close button, or beside a dialog), in screen pixels.
+    static std::optional<Vec2> closePoint();
 };
 
 }  // namespace engine

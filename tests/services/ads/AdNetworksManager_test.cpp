@@ -167,3 +167,53 @@ TEST_F(AdNetworksManagerTest, AdvertisingIdentifierIsLoggedFromTheMainThread) {
 }
 
 }  // namespace
+
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/services/ServiceOverlays.h"
+#include "platform/ui/PointerDispatch.h"
+
+namespace {
+
+class AdOverlayFingerTest : public test::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        engine::Screen::setSize(540, 960);
+        scene->addSystem(&dispatch);
+    }
+    void TearDown() override {
+        scene->removeSystem(&dispatch);
+        engine::Input::reset();
+        ServicesFixture::TearDown();
+    }
+    void tap(engine::Vec2 at) {
+        engine::Input::beginFrame();
+        engine::Input::pointerMove(at);
+        engine::Input::pointerDown(at);
+        settle(1);
+        engine::Input::beginFrame();
+        engine::Input::pointerUp(at);
+        settle(1);
+    }
+    engine::PointerDispatch dispatch;
+};
+
+TEST_F(AdOverlayFingerTest, AFingerClosesTheAdOnlyAtItsCloseButton) {
+    auto& m = makeAds(1);
+    int closed = 0;
+    m.ShowInterstitial([&] { ++closed; });
+    settle();
+    EXPECT_TRUE(engine::ServiceOverlays::anyOpen());
+    tap({270.0f, 480.0f});  // the middle of the ad: it stays
+    settle();
+    EXPECT_EQ(engine::AdsSdk::showing(), engine::AdsSdk::Showing::interstitial);
+    const auto at = engine::ServiceOverlays::closePoint();
+    ASSERT_TRUE(at);
+    tap(*at);
+    ASSERT_TRUE(settleUntil([&] { return closed == 1; }));
+    EXPECT_FALSE(engine::ServiceOverlays::anyOpen());
+    EXPECT_FALSE(engine::ServiceOverlays::closePoint());
+}
+
+}  // namespace
