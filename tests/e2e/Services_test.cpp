@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "Harness.h"
 
@@ -44,6 +46,41 @@ TEST(EndToEndServices, AdsThatFailToLoadAreAskedForAgainLaterEachTime) {
     EXPECT_EQ(r["services"]["ads"]["mode"], "fail");
     // In 6.7 s of game time: the first load and retries after 1 s and 2 s, not one per frame.
     EXPECT_EQ(r["services"]["ads"]["rewardedLoads"], 3);
+}
+
+/// The pacing and closing lines of the log, in order.
+std::vector<std::string> adLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const auto text = line.find("] ") != std::string::npos ? line.substr(line.find("] ") + 2) : line;
+        if (text.find("calls for interstitial to show") != std::string::npos || text == "Interstitial Closed" ||
+            text.find("interstitial but ads are not enabled") != std::string::npos)
+            out.push_back(text);
+    }
+    return out;
+}
+
+TEST(EndToEndServices, SixGamesOnAutopilotShowExactlyTwoInterstitials) {
+    e2e::Run run;
+    const std::string report = run.path("r.json");
+    // Long frames keep the six runs short; the seventh has just begun when the run stops.
+    ASSERT_EQ(run.start({"--autopilot", "--fixed-dt", "0.25", "--frames", "700", "--report", report}), 0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    const auto& ads = r["services"]["ads"];
+    ASSERT_EQ(ads["interstitialRequests"], 6) << "the autopilot's pace changed: adjust the frames for six game overs";
+    const std::vector<std::string> pacing{"1/3 calls for interstitial to show", "2/3 calls for interstitial to show",
+                                          "3/3 calls for interstitial to show: COMPLETED. Calling Interstitial",
+                                          "Interstitial Closed"};
+    std::vector<std::string> expected = pacing;
+    expected.insert(expected.end(), pacing.begin(), pacing.end());
+    EXPECT_EQ(adLines(run.log()), expected);
+    EXPECT_EQ(ads["interstitialShows"], 2);
+    EXPECT_EQ(ads["interstitialCloses"], 2);
+    EXPECT_EQ(ads["bannerShows"], 7) << "one banner per run";
+    EXPECT_EQ(r["services"]["leaderboard"]["reports"], 6) << "every ended run, once";
+    EXPECT_EQ(r["services"]["leaderboard"]["entries"].size(), 6u);
 }
 
 }  // namespace
