@@ -17,23 +17,23 @@ namespace {
 
 ParseResult fail(const std::string& message) { return ParseResult{std::nullopt, 2, "verdax-skies: " + message}; }
 
-std::optional<Options::Screenshot> parseScreenshot(const std::string& spec) {
-    const auto colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 >= spec.size()) return std::nullopt;
+std::optional<Options::Screenshot> parseScreenshot(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return std::nullopt;
     try {
         std::size_t used = 0;
-        const long long frame = std::stoll(spec.substr(0, colon), &used);
+        const long long frame = std::stoll(text.substr(0, colon), &used);
         if (used != colon || frame < 0) return std::nullopt;
-        return Options::Screenshot{frame, spec.substr(colon + 1)};
+        return Options::Screenshot{frame, text.substr(colon + 1)};
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-bool parseWindow(const std::string& spec, int& w, int& h) {
+bool parseWindow(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(spec.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
     if (a < 90 || b < 160 || a > 16384 || b > 16384) return false;
     w = a;
     h = b;
