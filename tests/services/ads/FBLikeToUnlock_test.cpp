@@ -95,3 +95,28 @@ TEST_F(FBLikeToUnlockTest, ASecondCopyDropsItself) {
 }
 
 }  // namespace
+
+#include "ui/LikeUsButton.h"
+
+namespace {
+
+class LikeButtonTest : public test::ServicesFixture {};
+
+TEST_F(LikeButtonTest, TheLikeButtonHidesItselfOnceThePageIsLiked) {
+    scene->beginBuild();
+    auto& like = scene->create("FBLikeToUnlock").add<Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock>();
+    like.facebookURL = "https://www.facebook.com/verdaxskies";
+    auto& button = scene->create("Like").add<LikeUsButton>();
+    scene->endBuild();
+    frames(2);
+    EXPECT_TRUE(button.object().activeSelf());
+    like.LikePage();
+    seconds(2.1f);
+    frames(1);
+    EXPECT_FALSE(button.object().activeSelf());
+    button.object().setActive(true);  // shown again on a later screen: gone in its first frame
+    frames(1);
+    EXPECT_FALSE(button.object().activeSelf());
+}
+
+}  // namespace
