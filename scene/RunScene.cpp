@@ -31,6 +31,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/InterfaceBuilder.h"
 
 using engine::Ref;
 using engine::SceneObject;
@@ -63,16 +64,6 @@ engine::SpriteRenderer& picture(engine::Scene& scene, SceneObject& parent, const
     s.size = size;
     s.sortingOrder = order;
     return s;
-}
-
-engine::RectTransform& element(engine::Scene& scene, SceneObject& parent, const std::string& name, Vec2 anchor,
-                               Vec2 position, Vec2 size) {
-    SceneObject& o = scene.create(name, &parent);
-    auto& r = o.add<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return r;
 }
 
 SceneObject& makePlaneTemplate(engine::Scene& scene, GameSceneParts& parts) {
@@ -274,18 +265,17 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     parts.runCanvas = canvasObject.ref();
 
     // Under the in-game screen's score and the banner, near the middle where the eyes are.
-    auto& popupRect = element(scene, canvasObject, "Plus10", {0.5f, 1.0f}, {0.0f, -560.0f}, {500.0f, 140.0f});
-    auto& popupText = popupRect.object().add<engine::Text>();
-    popupText.fontSize = 96.0f;
-    popupText.bold = true;
-    popupText.color = {1.0f, 0.86f, 0.25f, 1.0f};  // the coin's gold: score from the sky
-    popupRect.object().add<Plus10Text>();
+    InterfaceBuilder ui{scene};
+    // The label is left empty: Plus10Text writes it each time it shows.
+    auto& popupText = ui.text("Plus10", canvasObject, {0.5f, 1.0f}, {0.0f, -560.0f}, {500.0f, 140.0f}, "", 96.0f,
+                              {1.0f, 0.86f, 0.25f, 1.0f});  // the coin's gold: score from the sky
+    popupText.object().add<Plus10Text>();
 
     // Bottom centre, 420 units wide: a thumb's reach on a phone, a mouse's sweep on the desktop.
-    auto& wheelRect = element(scene, canvasObject, "SteeringWheel", {0.5f, 0.0f}, {0.0f, 330.0f}, {420.0f, 420.0f});
-    SceneObject& wheelObject = wheelRect.object();
-    auto& wheelImage = wheelObject.add<engine::Image>();
-    wheelImage.picture = "wheel.svg";
+    // The wheel's picture is what the finger grabs, so it takes the pointer.
+    auto& wheelImage = ui.image("SteeringWheel", canvasObject, {0.5f, 0.0f}, {0.0f, 330.0f}, {420.0f, 420.0f},
+                                "wheel.svg", engine::Rgba{1.0f}, /*raycastTarget=*/true);
+    SceneObject& wheelObject = wheelImage.object();
     auto& wheel = wheelObject.add<SteeringWheel>();
     wheel.UI_Element = Ref<engine::Graphic>(wheelImage);
     wheelObject.setActive(false);  // the start of a run shows it

@@ -9,8 +9,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "scene/InterfaceBuilder.h"
 #include "ui/DesktopShortcuts.h"
-#include "ui/Enlarge.h"
 #include "ui/FadeText.h"
 #include "ui/GUICanvas.h"
 #include "ui/GUIEffect.h"
@@ -22,7 +22,6 @@
 #include "ui/MainMenuGUI.h"
 #include "ui/OneMoreChanceGUI.h"
 #include "ui/PauseGUI.h"
-#include "ui/Pulsate.h"
 #include "ui/TutorialGUI.h"
 
 using engine::Rgba;
@@ -38,24 +37,7 @@ const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};   // figures that matter: scores a
 const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};    // captions
 const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};  // behind the frozen screens: the run stays visible
 
-// Pop-in of every element: up to 15 % over size in about 0.25 s, then settle.
-constexpr float kPopVelocity = 6.0f;
-constexpr float kPopOffset = 0.15f;
-// Elements follow each other by this much, top to bottom, so a screen reads in order.
-constexpr float kStagger = 0.08f;
-
-struct Builder {
-    engine::Scene& scene;
-
-    SceneObject& rect(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        SceneObject& o = scene.create(name, &parent);
-        auto& rt = o.add<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = anchor;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return o;
-    }
-
+struct Builder : InterfaceBuilder {
     /// A screen: its own canvas over the whole window, drawn above the world.
     SceneObject& screen(const std::string& name, int sortingOrder, bool active) {
         SceneObject& o = scene.create(name);
@@ -65,53 +47,6 @@ struct Builder {
         o.add<engine::CanvasRenderer>();
         o.setActive(active);
         return o;
-    }
-
-    /// Animates `o` in: a pop after `delay` seconds, optionally a gentle pulse once it has settled.
-    GUIElement& animate(SceneObject& o, float delay, bool pulse = false) {
-        if (!o.get<engine::CanvasRenderer>()) o.add<engine::CanvasRenderer>();
-        // The pulse goes on first: it takes its resting size at creation, before the pop collapses the scale.
-        Pulsate* beat = nullptr;
-        GUIEffect* settle = nullptr;
-        if (pulse) {
-            beat = &o.add<Pulsate>();
-            beat->enlargmentVelocity = 0.22f;  // about two beats a second
-            beat->maxDilatationOffset = 0.05f;
-            settle = &o.add<GUIEffect>();
-            settle->secondsToWaitToStart = 0.35f;  // the pop is over before the pulse takes the scale
-        }
-        auto& pop = o.add<Enlarge>();
-        pop.enlargmentVelocity = kPopVelocity;
-        pop.maxDilatationOffset = kPopOffset;
-        auto& element = o.add<GUIElement>();
-        element.secondsToWaitToStart = delay;
-        element.spawnEffects.emplace_back(&pop);
-        if (pulse) {
-            element.spawnEffects.emplace_back(settle);
-            element.spawnEffects.emplace_back(beat);
-        }
-        return element;
-    }
-
-    engine::Text& text(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                       const std::string& label, float fontSize, Rgba color, bool bold = true) {
-        SceneObject& o = rect(name, parent, anchor, position, size);
-        auto& t = o.add<engine::Text>();
-        t.text = label;
-        t.fontSize = fontSize;
-        t.color = color;
-        t.bold = bold;
-        return t;
-    }
-
-    engine::Image& image(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                         const std::string& picture, Rgba color = kWhite) {
-        SceneObject& o = rect(name, parent, anchor, position, size);
-        auto& img = o.add<engine::Image>();
-        img.picture = picture;
-        img.color = color;
-        img.raycastTarget = false;
-        return img;
     }
 
     /// A translucent full-window shade that also keeps the pointer off whatever lies below.
@@ -207,10 +142,10 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.animate(logo, 0.0f);
         engine::Text& title =
             b.text("Title", s, top, {0.0f, -540.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
-        b.animate(title.object(), kStagger);
+        b.animate(title.object(), kInterfaceStagger);
 
         SceneObject& records = b.image("Records", s, centre, {0.0f, 200.0f}, {760.0f, 280.0f}, "panel.svg").object();
-        b.animate(records, 2 * kStagger);
+        b.animate(records, 2 * kInterfaceStagger);
         // The labels end in a space: the figure follows them.
         menu.highscoreText =
             &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
@@ -218,15 +153,15 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
                                        "GAMES PLAYED  ", 52.0f, kSky, false);
 
         engine::Button& play = b.wideButton("Play", s, centre, {0.0f, -200.0f}, "PLAY", "icon_play.svg");
-        b.animate(play.object(), 3 * kStagger, true);
+        b.animate(play.object(), 3 * kInterfaceStagger, true);
         play.onClick.listeners.push_back([&menu] { menu.OnPlayButtonClick(); });
         shortcuts.playButton = &play;
         parts.mainMenuPlayButton = &play;
 
         engine::Button& shop = b.roundButton("Shop", s, centre, {-200.0f, -480.0f}, "icon_shop.svg");
-        b.animate(shop.object(), 4 * kStagger);
+        b.animate(shop.object(), 4 * kInterfaceStagger);
         engine::Button& rate = b.roundButton("Rate", s, centre, {200.0f, -480.0f}, "icon_star.svg");
-        b.animate(rate.object(), 5 * kStagger);
+        b.animate(rate.object(), 5 * kInterfaceStagger);
         parts.mainMenuShopButton = &shop;
         parts.mainMenuRateButton = &rate;
 
@@ -248,16 +183,16 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
 
         SceneObject& coinBack =
             b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
-        b.animate(coinBack, kStagger);
+        b.animate(coinBack, kInterfaceStagger);
         b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
         hud.specialPointsText =
             &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
 
         engine::Button& pause = b.roundButton("Pause", s, {1.0f, 1.0f}, {-120.0f, -260.0f}, "icon_pause.svg", 160.0f);
-        b.animate(pause.object(), kStagger);
+        b.animate(pause.object(), kInterfaceStagger);
         pause.onClick.listeners.push_back([&hud] { hud.OnPauseButtonClick(); });
         engine::Button& help = b.roundButton("Tutorial", s, {1.0f, 1.0f}, {-300.0f, -260.0f}, "icon_help.svg", 160.0f);
-        b.animate(help.object(), 2 * kStagger);
+        b.animate(help.object(), 2 * kInterfaceStagger);
         help.onClick.listeners.push_back([&hud] { hud.OnTutorialButtonClick(); });
         shortcuts.pauseButton = &pause;
         manager.inGameGUI = &hud;
@@ -274,10 +209,10 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.animate(p, 0.0f);
         b.text("Hint", p, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 80.0f}, "The sky waits for you", 48.0f, kSky, false);
         engine::Button& resume = b.wideButton("Resume", p, {0.5f, 0.5f}, {0.0f, 0.0f}, "RESUME", "icon_play.svg");
-        b.animate(resume.object(), kStagger, true);
+        b.animate(resume.object(), kInterfaceStagger, true);
         resume.onClick.listeners.push_back([&pause] { pause.OnCloseButtonClick(); });
         engine::Button& home = b.wideButton("Home", p, {0.5f, 0.5f}, {0.0f, -250.0f}, "HOME", "icon_home.svg");
-        b.animate(home.object(), 2 * kStagger);
+        b.animate(home.object(), 2 * kInterfaceStagger);
         home.onClick.listeners.push_back([&pause] { pause.onHomeButtonClick(); });
         shortcuts.resumeButton = &resume;
         manager.pauseGUI = &pause;
@@ -309,20 +244,20 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
             auto& t =
                 b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
             t.align = engine::Text::Align::left;
-            b.animate(row, index++ * kStagger);
+            b.animate(row, index++ * kInterfaceStagger);
             y -= 170.0f;
         }
         engine::Button& gotIt = b.wideButton("GotIt", p, {0.5f, 0.0f}, {0.0f, 330.0f}, "GOT IT");
-        b.animate(gotIt.object(), 5 * kStagger, true);
+        b.animate(gotIt.object(), 5 * kInterfaceStagger, true);
         gotIt.onClick.listeners.push_back([&tutorial] { tutorial.OnCloseButtonClick(); });
         engine::Button& close = b.roundButton("Close", p, {1.0f, 1.0f}, {-40.0f, -40.0f}, "icon_close.svg", 140.0f);
-        b.animate(close.object(), kStagger);
+        b.animate(close.object(), kInterfaceStagger);
         close.onClick.listeners.push_back([&tutorial] { tutorial.OnCloseButtonClick(); });
         engine::Button& home = b.roundButton("Home", p, {0.5f, 0.0f}, {-130.0f, 120.0f}, "icon_home.svg", 150.0f);
-        b.animate(home.object(), 6 * kStagger);
+        b.animate(home.object(), 6 * kInterfaceStagger);
         home.onClick.listeners.push_back([&tutorial] { tutorial.onHomeButtonClick(); });
         engine::Button& sound = b.roundButton("Sound", p, {0.5f, 0.0f}, {130.0f, 120.0f}, "icon_sound_on.svg", 150.0f);
-        b.animate(sound.object(), 7 * kStagger);
+        b.animate(sound.object(), 7 * kInterfaceStagger);
         sound.onClick.listeners.push_back([&tutorial] { tutorial.OnSoundButtonClick(); });
         tutorial.soundButton = &sound;
         tutorial.soundEnabledImage = "icon_sound_on.svg";
@@ -348,7 +283,7 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         engine::Text& title = b.text("Title", s, top, {0.0f, -260.0f}, {1000.0f, 160.0f}, "GAME OVER", 120.0f, kWhite);
         b.animate(title.object(), 0.0f);
         SceneObject& p = b.image("Scores", s, centre, {0.0f, 330.0f}, {800.0f, 560.0f}, "panel.svg").object();
-        b.animate(p, kStagger);
+        b.animate(p, kInterfaceStagger);
         b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
         over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
         b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
@@ -359,10 +294,10 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
 
         engine::Button& play = b.wideButton("PlayAgain", s, centre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg");
-        b.animate(play.object(), 2 * kStagger, true);
+        b.animate(play.object(), 2 * kInterfaceStagger, true);
         play.onClick.listeners.push_back([&over] { over.OnPlayButtonClick(); });
         engine::Button& coins = b.wideButton("FreeCoins", s, centre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg");
-        b.animate(coins.object(), 3 * kStagger);
+        b.animate(coins.object(), 3 * kInterfaceStagger);
         over.GetCoinButton = &coins;
 
         const char* icons[] = {"icon_shop.svg", "icon_trophy.svg", "icon_share.svg", "icon_like.svg"};
@@ -371,7 +306,7 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         for (int i = 0; i < 4; ++i) {
             round[i] = &b.roundButton(names[i], s, centre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
                                       icons[i], 170.0f);
-            b.animate(round[i]->object(), static_cast<float>(4 + i) * kStagger);
+            b.animate(round[i]->object(), static_cast<float>(4 + i) * kInterfaceStagger);
         }
         // The like button tells what it is for, with a caption that breathes.
         engine::Text& likeCaption = b.text("LikeCaption", round[3]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
@@ -400,9 +335,9 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
         b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky,
                false);
         engine::Button& watch = b.wideButton("Continue", p, {0.5f, 0.5f}, {0.0f, -20.0f}, "CONTINUE", "icon_video.svg");
-        b.animate(watch.object(), kStagger, true);
+        b.animate(watch.object(), kInterfaceStagger, true);
         engine::Button& decline = b.wideButton("NoThanks", p, {0.5f, 0.5f}, {0.0f, -270.0f}, "NO THANKS");
-        b.animate(decline.object(), 2 * kStagger);
+        b.animate(decline.object(), 2 * kInterfaceStagger);
         decline.onClick.listeners.push_back([&chance] { chance.OnGameOverButtonClick(); });
         parts.oneMoreChanceVideoButton = &watch;
         manager.oneMoreChanceGUI = &chance;

@@ -13,9 +13,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/Enlarge.h"
+#include "scene/InterfaceBuilder.h"
 #include "ui/GUICanvas.h"
-#include "ui/GUIElement.h"
 #include "ui/GUIManager.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
@@ -62,48 +61,7 @@ const Plane kCatalogue[] = {
     {"Delta", "plane_2.svg", 250, 1.40f, 0.80f},     // the fastest, in wide arcs: a plane for practised hands
 };
 
-// Pop-in of the screen's elements, as on every screen: up to 15 % over size, one after another.
-constexpr float kPopVelocity = 6.0f;
-constexpr float kPopOffset = 0.15f;
-constexpr float kStagger = 0.08f;
-
-struct Ui {
-    engine::Scene& scene;
-
-    void animate(SceneObject& o, float delay) {
-        if (!o.get<engine::CanvasRenderer>()) o.add<engine::CanvasRenderer>();
-        auto& pop = o.add<Enlarge>();
-        pop.enlargmentVelocity = kPopVelocity;
-        pop.maxDilatationOffset = kPopOffset;
-        auto& element = o.add<GUIElement>();
-        element.secondsToWaitToStart = delay;
-        element.spawnEffects.emplace_back(&pop);
-    }
-
-    SceneObject& rect(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        SceneObject& o = scene.create(name, &parent);
-        auto& rt = o.add<engine::RectTransform>();
-        rt.anchorMin = rt.anchorMax = anchor;
-        rt.anchoredPosition = position;
-        rt.sizeDelta = size;
-        return o;
-    }
-    engine::Text& text(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                       const std::string& label, float fontSize, Rgba color, bool bold = true) {
-        auto& t = rect(name, parent, anchor, position, size).add<engine::Text>();
-        t.text = label;
-        t.fontSize = fontSize;
-        t.color = color;
-        t.bold = bold;
-        return t;
-    }
-    engine::Image& image(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-                         const std::string& picture) {
-        auto& img = rect(name, parent, anchor, position, size).add<engine::Image>();
-        img.picture = picture;
-        img.raycastTarget = false;
-        return img;
-    }
+struct Ui : InterfaceBuilder {
     engine::Button& wideButton(const std::string& name, SceneObject& parent, Vec2 position, const std::string& caption,
                                const std::string& icon) {
         SceneObject& o = rect(name, parent, {0.5f, 0.0f}, position, {600.0f, 200.0f});
@@ -168,7 +126,7 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
     ui.animate(ui.text("Title", s, top, {0.0f, -170.0f}, {800.0f, 140.0f}, "HANGAR", 110.0f, kWhite).object(), 0.0f);
     SceneObject& coins =
         ui.image("CoinsBack", s, {1.0f, 1.0f}, {-190.0f, -330.0f}, {320.0f, 120.0f}, "panel.svg").object();
-    ui.animate(coins, kStagger);
+    ui.animate(coins, kInterfaceStagger);
     ui.image("CoinIcon", coins, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
     gui.specialPointsText = &ui.text("Coins", coins, centre, {40.0f, 0.0f}, {200.0f, 100.0f}, "0", 68.0f, kGold);
 
@@ -179,7 +137,7 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
         return o.add<engine::Button>();
     }();
     back.onClick.listeners.push_back([&gui] { gui.OnBackButtonClick(); });
-    ui.animate(back.object(), kStagger);
+    ui.animate(back.object(), kInterfaceStagger);
 
     // The row of planes sits in the middle of the screen; the name and price read just under it.
     gui.selectedItemText = &ui.text("PlaneName", s, centre, {0.0f, -300.0f}, {900.0f, 120.0f}, "", 88.0f, kWhite);

@@ -17,11 +17,7 @@ engine::Routine Enlarge::startEffect() {
 
 void Enlarge::onUpdate() {
     if (!isExecuting()) return;
-    const float step = enlargmentVelocity * engine::Time::unscaledDeltaTime();
-    if (!reachedMaxDilatation) {
-        if (scaleTowards({finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset}, step))
-            reachedMaxDilatation = true;
-    } else if (scaleTowards({finalSize.x, finalSize.y}, step)) {
+    if (swingStep(finalSize, maxDilatationOffset, enlargmentVelocity, reachedMaxDilatation)) {
         setIsExecuting(false);
         setIsFinished(true);
     }

@@ -28,3 +28,12 @@ bool GUIEffect::scaleTowards(const engine::Vec2& target, float step) {
     t.localScale = engine::Vec3{now.x, now.y, 0.0f};
     return now.x == target.x;
 }
+
+bool GUIEffect::swingStep(const engine::Vec3& rest, float peakOffset, float velocity, bool& reachedPeak) {
+    const float step = velocity * engine::Time::unscaledDeltaTime();
+    if (!reachedPeak) {
+        if (scaleTowards({rest.x + peakOffset, rest.y + peakOffset}, step)) reachedPeak = true;
+        return false;
+    }
+    return scaleTowards({rest.x, rest.y}, step);
+}

@@ -40,6 +40,10 @@ protected:
     /// Moves the object's x and y scale towards `target` by at most `step` (z is written as 0); true when
     /// x landed exactly on the target's x.
     bool scaleTowards(const engine::Vec2& target, float step);
+    /// One frame of a swing from the current scale out to `rest` plus `peakOffset` on x and y, then back to
+    /// `rest`, at `velocity` scale units per second of unscaled time; `reachedPeak` records which half is
+    /// running. True on the frame the swing lands back at rest.
+    bool swingStep(const engine::Vec3& rest, float peakOffset, float velocity, bool& reachedPeak);
 
 private:
     engine::Ref<engine::RectTransform> rect_;

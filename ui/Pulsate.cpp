@@ -19,11 +19,7 @@ engine::Routine Pulsate::startEffect() {
 
 void Pulsate::onUpdate() {
     if (!isExecuting()) return;
-    const float step = enlargmentVelocity * engine::Time::unscaledDeltaTime();
-    if (!reachedMaxDilatation) {
-        if (scaleTowards({finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset}, step))
-            reachedMaxDilatation = true;
-    } else if (scaleTowards({finalSize.x, finalSize.y}, step)) {
+    if (swingStep(finalSize, maxDilatationOffset, enlargmentVelocity, reachedMaxDilatation)) {
         reachedMaxDilatation = false;
     }
 }
