@@ -68,6 +68,15 @@ Vec3 rotateTowards(const Vec3& current, const Vec3& target, float maxRadians) {
     return glm::normalize(glm::angleAxis(maxRadians, axis) * a);
 }
 
+Rect Rect::around(const Vec2 (&points)[4]) {
+    Vec2 lo = points[0], hi = points[0];
+    for (const Vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 float angleDegrees(const Vec2& from, const Vec2& to) {
     const float denom = std::sqrt(glm::length2(from) * glm::length2(to));
     if (denom < 1e-15f) return 0.0f;

@@ -53,6 +53,8 @@ struct Rect {
     float height = 0.0f;
     bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    /// The smallest rectangle holding four points.
+    static Rect around(const Vec2 (&points)[4]);
 };
 
 }  // namespace engine

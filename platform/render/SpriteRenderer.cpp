@@ -2,7 +2,6 @@
 
 #include "platform/core/SceneObject.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -18,14 +17,7 @@ void SpriteRenderer::worldCorners(Vec3 out[4]) const {
 Rect SpriteRenderer::bounds() const {
     Vec3 c[4];
     worldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minZ = c[0].z, maxZ = c[0].z;
-    for (const Vec3& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-    }
-    return Rect{minX, minZ, maxX - minX, maxZ - minZ};
+    return Rect::around({{c[0].x, c[0].z}, {c[1].x, c[1].z}, {c[2].x, c[2].z}, {c[3].x, c[3].z}});
 }
 
 }  // namespace engine

@@ -83,14 +83,7 @@ void RectTransform::getWorldCorners(Vec3 out[4]) const {
 Rect RectTransform::screenRect() const {
     Vec3 c[4];
     getWorldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec3& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return Rect{minX, minY, maxX - minX, maxY - minY};
+    return Rect::around({Vec2(c[0]), Vec2(c[1]), Vec2(c[2]), Vec2(c[3])});
 }
 
 bool RectTransform::containsScreenPoint(const Vec2& p) const {
