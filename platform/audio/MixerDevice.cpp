@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace engine {
 namespace {

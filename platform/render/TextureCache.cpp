@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace engine {
 namespace {

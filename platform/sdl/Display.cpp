@@ -14,7 +14,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/sdl/Assets.h"
+#include "platform/core/Assets.h"
 #include "platform/ui/PointerDispatch.h"
 
 namespace engine {

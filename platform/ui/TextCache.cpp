@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Assets.h"
+#include "platform/core/Assets.h"
 
 #include <filesystem>
 #include <optional>
