@@ -56,7 +56,7 @@ int Game::run() {
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
-    scene_ = std::make_unique<engine::Scene>(options_.demo ? buildDemoScene : buildGameScene);
+    scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     backend_->attach(*scene_);
     if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat

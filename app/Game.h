@@ -22,6 +22,7 @@ private:
     bool openDataFolder();
     bool takeScreenshot(const std::string& path);
     Options options_;
+    engine::Context context_;  ///< first made, last gone: everything below lives in it
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<Backend> backend_;
     engine::PhysicsSystem physics_;

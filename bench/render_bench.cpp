@@ -26,6 +26,7 @@ const engine::Quat kFlat = engine::eulerDegrees({90.0f, 0.0f, 0.0f});
 /// The cloud field as the game scatters it: a parent with 35,000 flat clouds within 800 units, denser
 /// towards the middle, and a camera looking straight down that shows about 500 of them.
 struct CloudField {
+    engine::Context context;
     std::unique_ptr<engine::Display> display;
     std::unique_ptr<engine::Scene> scene;
     engine::Camera* camera = nullptr;
@@ -33,7 +34,7 @@ struct CloudField {
     CloudField() {
         engine::Log::setQuiet(true);
         display = std::make_unique<engine::Display>(engine::Display::Settings{540, 960, false, true});
-        scene = std::make_unique<engine::Scene>();
+        scene = std::make_unique<engine::Scene>(context);
         engine::Random::seed(5);
         scene->beginBuild();
         engine::SceneObject& cam = scene->create("Camera");
@@ -84,8 +85,9 @@ BENCHMARK(BM_RenderFrame35k)->Unit(benchmark::kMillisecond);
 /// A screen of 50 elements: 10 buttons with a picture and a label, 20 icons and 10 texts under a panel.
 void BM_InterfacePass50(benchmark::State& state) {
     engine::Log::setQuiet(true);
+    engine::Context context;
     engine::Display display(engine::Display::Settings{540, 960, false, true});
-    engine::Scene scene;
+    engine::Scene scene(context);
     engine::SceneObject& canvas = scene.create("Canvas");
     canvas.add<engine::RectTransform>();
     canvas.add<engine::Canvas>();

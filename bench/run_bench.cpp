@@ -24,15 +24,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// The game's scene, loaded and in a run, with physics and no drawing.
 struct Run {
+    engine::Context context;
     engine::PhysicsSystem physics;
     std::unique_ptr<engine::Scene> scene;
 
     Run() {
         engine::Log::setQuiet(true);
         engine::PrefsStore::openInMemory();
-        engine::Time::reset();
         engine::Random::seed(7);
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(context, buildGameScene);
         scene->addSystem(&physics);
         scene->load();
         scene->runFrame(kFrame);
@@ -84,10 +84,11 @@ BENCHMARK(BM_RunFrame5000Missiles)->Unit(benchmark::kMillisecond)->Iterations(30
 // The whole scene load, the 35,000 clouds included; goal under 5 ms.
 void BM_SceneLoad(benchmark::State& state) {
     engine::Log::setQuiet(true);
+    engine::Context context;
     engine::PrefsStore::openInMemory();
     for (auto _ : state) {
         engine::Time::reset();
-        auto scene = std::make_unique<engine::Scene>(buildGameScene);
+        auto scene = std::make_unique<engine::Scene>(context, buildGameScene);
         scene->load();
         state.PauseTiming();
         scene.reset();

@@ -31,10 +31,9 @@ void buildInterface(engine::Scene& scene) {
 
 std::unique_ptr<engine::Scene> inGame() {
     engine::Log::setQuiet(true);
+    auto scene = std::make_unique<engine::Scene>(buildInterface);  // on a fresh context of its own
     engine::PrefsStore::openInMemory();
     engine::PrefsStore::setInt("TUTORIALSHOWN", 1);
-    engine::Time::reset();
-    auto scene = std::make_unique<engine::Scene>(buildInterface);
     scene->load();
     scene->runFrame(1.0f / 60.0f);
     VerdaxGameManager::instance->StartGame();

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/core/Context.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -30,10 +32,7 @@ struct AudioState {
     float master = 1.0f;
     std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
 };
-AudioState& audio() {
-    static AudioState s;
-    return s;
-}
+AudioState& audio() { return Context::current().part<AudioState>(); }
 }  // namespace
 
 float AudioListener::volume() { return audio().master; }

@@ -1,11 +1,10 @@
 #include "platform/core/Application.h"
 
-namespace engine {
-namespace {
-std::uint64_t focusLosses = 0;
-}
+#include "platform/core/Context.h"
 
-void Application::notifyFocusLost() { ++focusLosses; }
-std::uint64_t Application::focusLossCount() { return focusLosses; }
+namespace engine {
+
+void Application::notifyFocusLost() { ++Context::current().focusLosses; }
+std::uint64_t Application::focusLossCount() { return Context::current().focusLosses; }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ class Application {
 public:
     /// Backend side: the window lost the keyboard focus (or was minimised).
     static void notifyFocusLost();
-    /// How many times the focus was lost since the program started.
+    /// How many times the focus was lost since the engine context was made.
     static std::uint64_t focusLossCount();
 };
 

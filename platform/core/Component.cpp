@@ -16,12 +16,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || object_->isTemplate() || isDestroyed() || !created_) return;
-    if (enabled && object_->activeInHierarchy()) {
-        scene().wake(*this);
-    } else if (!enabled && enableCalled_) {
-        enableCalled_ = false;
-        scene().guarded(this, "onDisable", [this] { onDisable(); });
-    }
+    if (enabled && object_->activeInHierarchy())
+        scene().hooks_.wake(*this);
+    else if (!enabled)
+        scene().hooks_.disable(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) { return scene().startRoutine(*this, std::move(routine)); }

@@ -52,6 +52,9 @@ protected:
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class ObjectStore;
+    friend class SceneCopier;
+    friend class HookDispatcher;
     // Per-frame hooks a component does not override clear their bit on the first call, so the
     // frame loop skips them from then on.
     static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;

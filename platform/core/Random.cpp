@@ -1,15 +1,14 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Context.h"
+
 #include <cmath>
 #include <random>
 
 namespace engine {
 namespace {
 
-std::mt19937& generator() {
-    static std::mt19937 g(20261223u);
-    return g;
-}
+std::mt19937& generator() { return Context::current().random().bits; }
 
 // Uniform float in [0, 1) built from the generator's bits, independent of library distributions.
 double unit() { return static_cast<double>(generator()() >> 8) / static_cast<double>(1u << 24); }

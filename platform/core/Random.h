@@ -2,8 +2,14 @@
 #include "platform/core/Math.h"
 
 #include <cstdint>
+#include <random>
 
 namespace engine {
+
+/// The random generator's state; one per engine context, seeded once per run so that headless runs repeat.
+struct RandomGenerator {
+    std::mt19937 bits{20261223u};
+};
 
 /// The engine's shared uniform random generator, seeded once per run so that headless runs repeat.
 class Random {

@@ -1,88 +1,74 @@
 #include "platform/core/Ref.h"
 
+#include "platform/core/Context.h"
+
 #include <algorithm>
-#include <vector>
+#include <atomic>
 
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
-    std::vector<std::uint32_t> free;
-    std::size_t live = 0;
-};
-
-Table& table() {
-    static Table t;
-    return t;
+/// Generations shared by every registry of the process: no two slots, in any context, ever hand out
+/// the same (index, generation) pair until the count wraps after four billion objects.
+std::uint32_t nextGeneration() {
+    static std::atomic<std::uint32_t> count{0};
+    std::uint32_t g = count.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (g == 0) g = count.fetch_add(1, std::memory_order_relaxed) + 1;  // 0 is never a live generation
+    return g;
 }
 
 }  // namespace
 
-const Registry::RemapTable* Registry::copyRemap = nullptr;
-std::vector<Handle>* Registry::reservedQueue = nullptr;
-std::size_t Registry::reservedNext = 0;
+thread_local const CopyRemap::Table* CopyRemap::active_ = nullptr;
+
+Handle CopyRemap::lookup(const Table& table, Handle handle) {
+    const std::uint64_t key = handle.key();
+    auto it = std::lower_bound(table.begin(), table.end(), key,
+                               [](const std::pair<std::uint64_t, Handle>& e, std::uint64_t k) { return e.first < k; });
+    return it != table.end() && it->first == key ? it->second : handle;
+}
+
+Registry& Registry::current() { return Context::current().registry(); }
+
+Object* Registry::find(Handle handle) { return Context::current().registry().lookup(handle); }
 
 Handle Registry::allocate(Object* object) {
-    if (reservedQueue && reservedNext < reservedQueue->size()) {
-        const Handle h = (*reservedQueue)[reservedNext++];
-        table().slots[h.index].object = object;
-        return h;
-    }
-    const Handle h = reserve();
-    table().slots[h.index].object = object;
+    const Handle h = reserved_ && reservedNext_ < reserved_->size() ? (*reserved_)[reservedNext_++] : reserve();
+    slots_[h.index].object = object;
     return h;
 }
 
 Handle Registry::reserve() {
-    Table& t = table();
     std::uint32_t index;
-    if (!t.free.empty()) {
-        index = t.free.back();
-        t.free.pop_back();
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.emplace_back();
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
     }
-    ++t.live;
-    return Handle{index, t.slots[index].generation};
+    ++live_;
+    slots_[index].generation = nextGeneration();
+    return Handle{index, slots_[index].generation};
+}
+
+void Registry::takeReserved(const std::vector<Handle>* queue) {
+    reserved_ = queue;
+    reservedNext_ = 0;
 }
 
 void Registry::release(Handle handle) {
-    Table& t = table();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return;
-    Slot& s = t.slots[handle.index];
+    if (handle.index == 0 || handle.index >= slots_.size()) return;
+    Slot& s = slots_[handle.index];
     if (s.generation != handle.generation) return;
     s.object = nullptr;
-    ++s.generation;
-    t.free.push_back(handle.index);
-    --t.live;
+    s.generation = 0;
+    free_.push_back(handle.index);
+    --live_;
 }
 
-Object* Registry::lookup(Handle handle) {
-    const Table& t = table();
-    if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[handle.index];
-    return s.generation == handle.generation ? s.object : nullptr;
-}
-
-std::size_t Registry::liveCount() { return table().live; }
-
-Handle Registry::remap(Handle handle) {
-    if (!copyRemap) return handle;
-    const std::uint64_t key = handle.key();
-    auto it = std::lower_bound(copyRemap->begin(), copyRemap->end(), key,
-                               [](const std::pair<std::uint64_t, Handle>& e, std::uint64_t k) { return e.first < k; });
-    return it != copyRemap->end() && it->first == key ? it->second : handle;
-}
-
-Object::Object() : handle_(Registry::allocate(this)) {}
-Object::Object(const Object&) : handle_(Registry::allocate(this)) {}
-Object::~Object() { Registry::release(handle_); }
+Object::Object() : registry_(&Registry::current()), handle_(registry_->allocate(this)) {}
+Object::Object(const Object&) : registry_(&Registry::current()), handle_(registry_->allocate(this)) {}
+Object::~Object() { registry_->release(handle_); }
 
 }  // namespace engine

@@ -18,24 +18,67 @@ struct Handle {
     std::uint64_t key() const { return (std::uint64_t{index} << 32) | generation; }
 };
 
-/// The engine's table of live objects and components, reached through handles.
+/// The table of live objects and components of one engine context, reached through handles. A slot's
+/// generation is drawn from a count shared by every context of the process, so that a handle kept from
+/// an earlier context (a single instance left by the last scene or test) never names a later object.
 class Registry {
 public:
-    static Handle allocate(Object* object);
-    static void release(Handle handle);
+    Handle allocate(Object* object);
+    void release(Handle handle);
     /// The object behind the handle, or nullptr when it is gone (even if only marked destroyed, it is returned).
-    static Object* lookup(Handle handle);
-    static std::size_t liveCount();
+    Object* lookup(Handle handle) const {
+        if (handle.index == 0 || handle.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
+    std::size_t liveCount() const { return live_; }
 
-    /// While a copy is being made, handles into the copied hierarchy are remapped to their copies.
+    /// A handle for an object about to be constructed by a copy (see `takeReserved`).
+    Handle reserve();
+    /// From now on `allocate` hands out these reserved handles in order (the copier's clones); nullptr ends it.
+    void takeReserved(const std::vector<Handle>* queue);
+    /// Passes over the next reserved handle (a part of the copy that was left out).
+    void skipReserved() { ++reservedNext_; }
+
+    /// The registry of the current context.
+    static Registry& current();
+    /// `current().lookup(handle)`.
+    static Object* find(Handle handle);
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
+    std::vector<std::uint32_t> free_;
+    std::size_t live_ = 0;
+    const std::vector<Handle>* reserved_ = nullptr;
+    std::size_t reservedNext_ = 0;
+};
+
+/// While the scene's copier clones a hierarchy, it installs the mapping from the originals' handles to
+/// their copies' for the length of that clone; a Ref copied then (a field, a list, a listener's capture)
+/// takes the copy's handle. At any other time a Ref copy is a plain copy.
+class CopyRemap {
+public:
     /// Pairs of (original handle key, copy's handle), sorted by key.
-    using RemapTable = std::vector<std::pair<std::uint64_t, Handle>>;
-    static const RemapTable* copyRemap;
-    static Handle remap(Handle handle);
-    /// Handles reserved for objects that are about to be constructed by a copy, consumed in order.
-    static std::vector<Handle>* reservedQueue;
-    static std::size_t reservedNext;
-    static Handle reserve();
+    using Table = std::vector<std::pair<std::uint64_t, Handle>>;
+    class Scope {
+    public:
+        explicit Scope(const Table& table) : previous_(active_) { active_ = &table; }
+        ~Scope() { active_ = previous_; }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        const Table* previous_;
+    };
+    static Handle apply(Handle handle) { return active_ ? lookup(*active_, handle) : handle; }
+
+private:
+    static Handle lookup(const Table& table, Handle handle);
+    static thread_local const Table* active_;
 };
 
 /// Anything reachable through a Ref: scene objects and components.
@@ -54,7 +97,8 @@ protected:
     void markDestroyed() { destroyed_ = true; }
 
 private:
-    friend class Scene;
+    friend class ObjectStore;
+    Registry* registry_;  ///< of the context the object was made in
     Handle handle_;
     bool destroyed_ = false;
 };
@@ -67,9 +111,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
     Ref(T& target) : handle_(static_cast<const Object&>(target).handle()) {}
-    Ref(const Ref& other) : handle_(Registry::remap(other.handle_)) {}
+    Ref(const Ref& other) : handle_(CopyRemap::apply(other.handle_)) {}
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
-    Ref(const Ref<U>& other) : handle_(Registry::remap(other.handle())) {}
+    Ref(const Ref<U>& other) : handle_(CopyRemap::apply(other.handle())) {}
     Ref& operator=(const Ref& other) = default;
 
     static Ref fromHandle(Handle h) {
@@ -80,12 +124,12 @@ public:
 
     /// The target when it exists and is not destroyed; nullptr otherwise.
     T* get() const {
-        Object* o = Registry::lookup(handle_);
+        Object* o = Registry::find(handle_);
         if (!o || o->isDestroyed()) return nullptr;
         return static_cast<T*>(o);
     }
     /// The target while its memory lives, even when already marked destroyed (engine use).
-    T* raw() const { return static_cast<T*>(Registry::lookup(handle_)); }
+    T* raw() const { return static_cast<T*>(Registry::find(handle_)); }
 
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return checked(); }

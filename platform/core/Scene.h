@@ -1,14 +1,17 @@
 #pragma once
+#include "platform/core/Context.h"
+#include "platform/core/HookDispatcher.h"
 #include "platform/core/Math.h"
+#include "platform/core/ObjectStore.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneCopier.h"
 #include "platform/core/SceneObject.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,18 +32,23 @@ public:
     virtual void beforeReload(Scene&) {}
 };
 
-/// The one scene of the game: its objects, templates, components, routines and frame loop.
+/// The one scene of the game: its objects, templates, components and routines, and the frame loop that
+/// drives them. It works on an engine context: one handed to it (the app's, a test's) or one of its own.
 class Scene {
 public:
     using Builder = std::function<void(Scene&)>;
 
+    /// A scene on a context of its own.
     explicit Scene(Builder builder = {});
+    /// A scene on the caller's context, which must outlive it.
+    explicit Scene(Context& context, Builder builder = {});
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene whose frame runs now (the last one constructed).
+    /// The scene whose frame runs now (the last one constructed on the current context).
     static Scene* current();
+    Context& context() const { return *context_; }
 
     /// Builds the scene with its builder; the hooks of everything built run once the build is complete.
     void load();
@@ -70,9 +78,9 @@ public:
     }
 
     /// First active object with this name (templates are never found).
-    Ref<SceneObject> find(const std::string& name) const;
+    Ref<SceneObject> find(const std::string& name) const { return store_.find(name); }
     /// Active objects carrying this tag.
-    std::vector<Ref<SceneObject>> findWithTag(const std::string& tag) const;
+    std::vector<Ref<SceneObject>> findWithTag(const std::string& tag) const { return store_.findWithTag(tag); }
     /// First component of type T on an active object (or also on inactive ones).
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
@@ -80,12 +88,14 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     /// Live components of exactly type T (active or not, never templates'), in creation order.
     template <class T>
-    const std::vector<Component*>& all() const;
+    const std::vector<Component*>& all() const {
+        return store_.ofType(typeid(T));
+    }
 
     /// Root objects (no parent), templates included, in creation order.
-    std::vector<SceneObject*> roots() const;
-    std::size_t objectCount() const;  ///< live objects, templates excluded
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::vector<SceneObject*> roots() const { return store_.roots(); }
+    std::size_t objectCount() const { return store_.objectCount(); }  ///< live objects, templates excluded
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return store_.objects(); }
 
     void addSystem(FrameSystem* system);
     void removeSystem(FrameSystem* system);
@@ -97,89 +107,48 @@ public:
     void runFrame(float unscaledSeconds);
 
     /// Called by the physics system for every trigger contact that begins: both sides hear of it.
-    void dispatchTriggerBegin(SceneObject& a, SceneObject& b);
+    void dispatchTriggerBegin(SceneObject& a, SceneObject& b) { hooks_.triggerBegin(a, b); }
 
     // Routine scheduling (used by Component and the awaitables).
-    RoutineHandle startRoutine(Component& owner, Routine routine);
-    void stopRoutine(RoutineHandle handle);
-    void stopRoutinesOf(const Component& owner);
-    bool routineRunning(std::uint64_t id) const;
-    bool inEndOfFrame() const { return phase_ == Phase::endOfFrame; }
+    RoutineHandle startRoutine(Component& owner, Routine routine) { return routines_.start(owner, std::move(routine)); }
+    void stopRoutine(RoutineHandle handle) { routines_.stop(handle); }
+    void stopRoutinesOf(const Component& owner) { routines_.stopAllOf(owner); }
+    bool routineRunning(std::uint64_t id) const { return routines_.running(id); }
+    bool inEndOfFrame() const { return routines_.inEndOfFrame(); }
 
 private:
     friend class SceneObject;
     friend class Component;
-    enum class Phase { idle, update, endOfFrame };
-    struct RoutineEntry {
-        std::uint64_t id;
-        Routine::Handle coroutine;
-        Handle owner;
-        bool stopped = false;
-        bool running = false;
-    };
+    friend class SceneCopier;
 
     SceneObject& makeObject(const std::string& name, SceneObject* parent, bool isTemplate);
     void registerComponent(Component& c);
-    void activationChanged(SceneObject& object, bool active);
-    void wake(Component& c);
-    void runStarts();
-    template <class F>
-    void dispatch(std::uint8_t hookBit, F&& call);
-    void resumeRoutines(Phase phase);
-    bool resume(RoutineEntry& entry);
-    void finishRoutine(std::size_t index);
+    void activationChanged(SceneObject& object, bool active) { hooks_.activationChanged(object, active, building_ > 0); }
+    void runFixedSteps();
+    void runFrameServices();
     void removeDestroyed();
     void reload();
-    template <class F>
-    void guarded(Component* c, const char* hook, F&& call);
-    static void logHookError(Component* c, const char* hook, const std::exception& e);
-    /// Depth-first list of an object and its descendants.
-    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
-    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
+    std::vector<FrameSystem*> systemsNow() const { return systems_; }
 
+    std::unique_ptr<Context> ownContext_;
+    Context* context_;
     Builder builder_;
-    std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;
-    /// Components that may still want each per-frame hook (fixed step, update, late update).
-    std::vector<Component*> hookLists_[3];
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    std::vector<Handle> startQueue_;
+    ObjectStore store_;
+    RoutineScheduler routines_;
+    HookDispatcher hooks_{store_, routines_};
+    SceneCopier copier_{*this};
     std::vector<Handle> builtObjects_;
-    std::vector<Handle> pendingDestroy_;
-    std::vector<RoutineEntry> routines_;
-    std::uint64_t nextRoutineId_ = 1;
     std::vector<FrameSystem*> systems_;
     std::vector<std::pair<int, std::function<void()>>> frameServices_;
     int nextServiceId_ = 1;
     int building_ = 0;
     int loadCount_ = 0;
     bool reloadRequested_ = false;
-    bool anyDestroyed_ = false;
-    Phase phase_ = Phase::idle;
-    struct CopyScratch {
-        std::vector<SceneObject*> sources;
-        std::vector<Handle> reserved;
-        Registry::RemapTable remap;
-        std::vector<SceneObject*> stack;
-        std::vector<SceneObject*> copies;
-    };
-    CopyScratch copyScratch_;
-    const std::type_info* lastType_ = nullptr;
-    std::vector<Component*>* lastTypeList_ = nullptr;
 };
-
-template <class F>
-void Scene::guarded(Component* c, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        logHookError(c, hook, e);
-    }
-}
 
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
-    for (Component* c : components_)
+    for (Component* c : store_.components())
         if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
@@ -188,17 +157,10 @@ T* Scene::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_)
+    for (Component* c : store_.components())
         if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
-}
-
-template <class T>
-const std::vector<Component*>& Scene::all() const {
-    static const std::vector<Component*> none;
-    auto it = byType_.find(std::type_index(typeid(T)));
-    return it == byType_.end() ? none : it->second;
 }
 
 }  // namespace engine

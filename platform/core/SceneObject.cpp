@@ -46,7 +46,7 @@ void SceneObject::refreshActive(bool notify) {
     }
     if (!notify) return;
     for (Handle h : changed) {  // depth first, a parent before its children; hooks may change the hierarchy
-        auto* o = static_cast<SceneObject*>(Registry::lookup(h));
+        auto* o = static_cast<SceneObject*>(Registry::find(h));
         if (!o || o->isDestroyed()) continue;
         scene_->activationChanged(*o, o->activeInHierarchy_);
     }

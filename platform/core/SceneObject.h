@@ -61,6 +61,8 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class ObjectStore;
+    friend class SceneCopier;
     Component& attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&), const std::type_info& type);
     void parentChanged();
     void refreshActive(bool notify);

@@ -1,27 +1,12 @@
 #include "platform/core/Time.h"
 
+#include "platform/core/Context.h"
+
 #include <algorithm>
 
 namespace engine {
 namespace {
-
-struct Clock {
-    float delta = 0.0f;
-    float unscaledDelta = 0.0f;
-    float scale = 1.0f;
-    double time = 0.0;
-    double unscaledTime = 0.0;
-    double accumulator = 0.0;
-    std::uint64_t frame = 0;
-    bool inFixed = false;
-    int targetFps = 60;
-};
-
-Clock& clock() {
-    static Clock c;
-    return c;
-}
-
+Clock& clock() { return Context::current().clock(); }
 }  // namespace
 
 float Time::deltaTime() {

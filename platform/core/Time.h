@@ -3,6 +3,19 @@
 
 namespace engine {
 
+/// The frame clock's state; one per engine context, read through `Time`.
+struct Clock {
+    float delta = 0.0f;
+    float unscaledDelta = 0.0f;
+    float scale = 1.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double accumulator = 0.0;
+    std::uint64_t frame = 0;
+    bool inFixed = false;
+    int targetFps = 60;
+};
+
 /// The frame clock: scaled and unscaled frame times, the fixed step, the time scale and the target frame rate.
 /// At time scale 0 no fixed step runs and scaled time stands still; unscaled time goes on.
 class Time {

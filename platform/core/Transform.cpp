@@ -43,6 +43,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     owner_->parentChanged();
 }
 
+void Transform::unlinkFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1.0f), localScale);

@@ -52,6 +52,10 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class ObjectStore;
+    friend class SceneCopier;
+    /// Leaves the parent's children without any hook or change of place (an object being freed).
+    void unlinkFromParent();
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

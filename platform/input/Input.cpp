@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Context.h"
+
 #include <array>
 
 namespace engine {
@@ -12,10 +14,7 @@ struct InputState {
     float wheel = 0.0f;
     bool multiTouch = true;
 };
-InputState& state() {
-    static InputState s;
-    return s;
-}
+InputState& state() { return Context::current().part<InputState>(); }
 std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 }  // namespace
 
@@ -54,6 +53,5 @@ void Input::keyDown(Key key) {
 }
 void Input::keyUp(Key key) { state().keys[index(key)] = false; }
 void Input::wheel(float steps) { state().wheel += steps; }
-void Input::reset() { state() = InputState{}; }
 
 }  // namespace engine

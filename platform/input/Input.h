@@ -33,7 +33,6 @@ public:
     static void keyDown(Key key);
     static void keyUp(Key key);
     static void wheel(float steps);
-    static void reset();
 };
 
 }  // namespace engine

@@ -199,7 +199,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     }
 
     void place(BodyEntry& e) {
-        auto& o = *static_cast<SceneObject*>(Registry::lookup(e.object));
+        auto& o = *static_cast<SceneObject*>(Registry::find(e.object));
         const Transform& t = o.transform();
         const Vec3 p = t.position();
         const float angle = headingOf(t);
@@ -256,8 +256,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         lastContacts = contacts.size();
         for (const auto& [ha, hb] : contacts) {
             // Objects destroyed during this frame still have their memory until its end.
-            auto* a = static_cast<SceneObject*>(Registry::lookup(ha));
-            auto* b = static_cast<SceneObject*>(Registry::lookup(hb));
+            auto* a = static_cast<SceneObject*>(Registry::find(ha));
+            auto* b = static_cast<SceneObject*>(Registry::find(hb));
             if (a && b) scene.dispatchTriggerBegin(*a, *b);
         }
     }

@@ -5,15 +5,16 @@
 
 #include <cstring>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
-std::function<Picture()>& source() {
-    static std::function<Picture()> s;
-    return s;
-}
+struct CaptureSource {
+    std::function<Picture()> read;
+};
+std::function<Picture()>& source() { return Context::current().part<CaptureSource>().read; }
 
 }  // namespace
 

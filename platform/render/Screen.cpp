@@ -1,5 +1,7 @@
 #include "platform/render/Screen.h"
 
+#include "platform/core/Context.h"
+
 namespace engine {
 namespace {
 struct ScreenState {
@@ -7,10 +9,7 @@ struct ScreenState {
     int height = 960;
     int version = 0;
 };
-ScreenState& screen() {
-    static ScreenState s;
-    return s;
-}
+ScreenState& screen() { return Context::current().part<ScreenState>(); }
 }  // namespace
 
 int Screen::width() { return screen().width; }

@@ -12,7 +12,7 @@ class MusicTest : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        scene = std::make_unique<engine::Scene>([this](engine::Scene& s) {
+        scene = std::make_unique<engine::Scene>(*context, [this](engine::Scene& s) {
             engine::SceneObject& music = s.create("Music");
             auto& source = music.add<engine::AudioSource>();
             source.clip = "music.wav";

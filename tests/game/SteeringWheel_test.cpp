@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Screen::setSize(540, 960);
-        Input::reset();
         scene->beginBuild();
         SceneObject& canvas = scene->create("Canvas");
         canvas.add<Canvas>();
@@ -31,7 +30,6 @@ protected:
         trigger = wheelObject->get<EventTrigger>();
     }
     void TearDown() override {
-        Input::reset();
         Screen::setSize(540, 960);
         SceneFixture::TearDown();
     }

@@ -20,7 +20,6 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Screen::setSize(540, 960);
-        Input::reset();
         scene->beginBuild();
         gm = &scene->create("Managers").add<VerdaxGameManager>();
         SceneObject& camObject = scene->create("IndicatorCamera");
@@ -40,7 +39,6 @@ protected:
         ringT = &ring.transform();
     }
     void TearDown() override {
-        Input::reset();
         SceneFixture::TearDown();
     }
     VerdaxGameManager* gm = nullptr;

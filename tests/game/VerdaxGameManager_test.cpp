@@ -14,7 +14,7 @@ class RunCoreTest : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         frames(1);
         gm = VerdaxGameManager::instance.get();

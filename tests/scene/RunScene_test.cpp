@@ -29,8 +29,7 @@ class RunSceneTest : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        Input::reset();
-        scene = std::make_unique<Scene>(buildGameScene);
+        scene = std::make_unique<Scene>(*context, buildGameScene);
         scene->addSystem(&physics);
         scene->load();
         frames(1);
@@ -39,7 +38,6 @@ protected:
     }
     void TearDown() override {
         scene->removeSystem(&physics);
-        Input::reset();
         SceneFixture::TearDown();
     }
     template <class T>

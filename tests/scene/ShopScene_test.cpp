@@ -20,14 +20,12 @@ class ShopSceneTest : public test::ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
-        engine::Input::reset();
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         frame();
     }
     void TearDown() override {
         ServicesFixture::TearDown();
-        engine::Input::reset();
     }
     void frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
@@ -133,7 +131,7 @@ TEST_F(ShopSceneTest, TheMenuAndGameOverShopButtonsOpenTheShopAndBackOrPlayRetur
 TEST_F(ShopSceneTest, ADialogInFrontOfTheShopTakesTheKeysAndThePointer) {
     engine::PrefsStore::setInt("SPECIALPOINTS", 500);
     scene.reset();
-    scene = std::make_unique<engine::Scene>(buildGameScene);  // read the coins afresh
+    scene = std::make_unique<engine::Scene>(*context, buildGameScene);  // read the coins afresh
     scene->load();
     frame();
     GUIManager::instance->ShowShopGUI();

@@ -41,8 +41,8 @@ protected:
     }
     void TearDown() override {
         engine::AdsSdk::reset();  // the SDK's thread ends before the scene's objects go
-        SceneFixture::TearDown();
         resetServices();
+        SceneFixture::TearDown();
     }
 
     static void resetServices() {

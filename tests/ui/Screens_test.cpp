@@ -36,14 +36,12 @@ public:
     using SceneFixture::seconds;
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::Input::reset();
         if (tutorialSeen) PrefsStore::setInt("TUTORIALSHOWN", 1);
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         frames(1);
     }
     void TearDown() override {
-        engine::Input::reset();
         SceneFixture::TearDown();
     }
     VerdaxGameManager& gm() { return *VerdaxGameManager::instance; }
@@ -349,7 +347,7 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
         PrefsStore::setInt("TUTORIALSHOWN", 1);
         PrefsStore::setInt("HIGHSCORE", 500);
         Time::setTimeScale(1.0f);
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         frames(1);
         r.script(*this);

@@ -59,7 +59,7 @@ TEST_F(ShopGUITest, UnlockBuysOnlyWhenTheCoinsCoverThePrice) {
         SCOPED_TRACE(c.coins);
         PrefsStore::openInMemory();
         scene.reset();
-        scene = std::make_unique<engine::Scene>();
+        scene = std::make_unique<engine::Scene>(*context);
         open(c.coins);
         showPlane("Blue");
         gui().onUnlockButtonClick();

@@ -34,14 +34,6 @@ struct ItemRow {
 /// the backend does.
 class ShopFixture : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        engine::Input::reset();
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        engine::Input::reset();
-    }
 
     /// A default catalogue: six planes one unit wide, the first owned by default.
     static std::vector<ItemRow> sixPlanes() {
@@ -100,7 +92,7 @@ protected:
     /// A fresh scene over the same store, as after quitting and starting the game again.
     void restart() {
         scene.reset();
-        scene = std::make_unique<engine::Scene>();
+        scene = std::make_unique<engine::Scene>(*context);
         build(rows_);
     }
 

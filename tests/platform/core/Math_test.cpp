@@ -1,3 +1,4 @@
+#include "platform/core/Context.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -39,6 +40,7 @@ TEST(Math, MoveTowardsLandsExactlyWithinReach) {
 }
 
 TEST(Random, IntegerRangesExcludeTheUpperBoundAndSpheresAreUnit) {
+    engine::Context context;
     Random::seed(7);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 5000; ++i) {

@@ -256,7 +256,7 @@ protected:
 TEST_F(SceneTest, ReloadKeepsSurvivorsAndDestroysLateDuplicates) {
     Keeper::instance = {};
     int builds = 0;
-    scene = std::make_unique<Scene>([&](Scene& s) {
+    scene = std::make_unique<Scene>(*context, [&](Scene& s) {
         ++builds;
         s.create("keeper").add<Keeper>().serial = builds;
         s.create("plain");

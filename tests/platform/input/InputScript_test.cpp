@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/Context.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +16,7 @@ const engine::Vec2 kArea{540.0f, 960.0f};
 
 class InputScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::reset(); }
-    void TearDown() override { Input::reset(); }
+    engine::Context context;  // input state starts fresh with it
     // One frame as the display runs it: edges cleared, then the script's events of that frame.
     void frame(InputScript& s, std::uint64_t index, double seconds) {
         Input::beginFrame();

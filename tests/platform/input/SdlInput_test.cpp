@@ -1,5 +1,7 @@
 #include "platform/input/SdlInput.h"
 
+#include "platform/core/Context.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,12 +13,11 @@ using engine::Vec2;
 class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::reset();
         // A 1000x960-pixel drawable at twice the window's coordinates: a 540x960 area 230 pixels in.
         input.setArea({2.0f, 2.0f}, 230, 0, 540, 960);
         input.setDrawableSize(1000, 960);
     }
-    void TearDown() override { Input::reset(); }
+    engine::Context context;  // input state starts fresh with it
 
     SDL_Event mouse(Uint32 type, int x, int y) {
         SDL_Event e{};

@@ -19,12 +19,10 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         engine::Screen::setSize(540, 960);
-        Input::reset();
         scene->addSystem(&input);
         scene->addSystem(&dispatch);
     }
     void TearDown() override {
-        Input::reset();
         SceneFixture::TearDown();
     }
 

@@ -184,7 +184,6 @@ protected:
     }
     void TearDown() override {
         scene->removeSystem(&dispatch);
-        engine::Input::reset();
         ServicesFixture::TearDown();
     }
     void tap(engine::Vec2 at) {

@@ -9,7 +9,7 @@ class LeaderboardTest : public test::ServicesFixture {
 protected:
     /// The game's own scene: run core and services.
     void loadGame() {
-        scene = std::make_unique<engine::Scene>(buildGameScene);
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         settle();
     }

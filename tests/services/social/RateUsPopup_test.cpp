@@ -93,7 +93,7 @@ TEST_F(RateUsPopupTest, UnexpectedStoredValuesNeitherCrashNorAsk) {
 }
 
 TEST_F(RateUsPopupTest, ADialogAnsweredAfterAReloadIsStillRecorded) {
-    scene = std::make_unique<engine::Scene>([this](engine::Scene&) { makePopup(1); });
+    scene = std::make_unique<engine::Scene>(*context, [this](engine::Scene&) { makePopup(1); });
     scene->load();
     seconds(1.1f);
     ASSERT_EQ(dialogs(), 1);

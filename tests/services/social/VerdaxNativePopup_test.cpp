@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ModalKeysTest, KeysGoToTheDialogInFrontNotToTheScreensBehind) {
-    scene = std::make_unique<engine::Scene>(buildGameScene);
+    scene = std::make_unique<engine::Scene>(*context, buildGameScene);
     scene->load();
     settle();
     Util::ShowPopUp("Thanks!", "Enjoy");

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Scene;
+
+/// The scene's objects and components: every one in creation order, the components also by exact type
+/// and in the lists of those that may still want each per-frame hook. Destruction is marked at once
+/// (references read absent); the memory goes, and the lists shrink, in `sweep` at the end of the frame.
+class ObjectStore {
+public:
+    /// The per-frame hooks, each with a list of the components that may still want it.
+    enum class Hook { fixedStep, update, lateUpdate };
+
+    ObjectStore() = default;
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+
+    /// A new object (or template) of `scene`, last among `parent`'s children.
+    SceneObject& make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate);
+    /// Enters a component of a live object in the lists.
+    void add(Component& c);
+
+    /// Marks an object and its hierarchy destroyed and queues it for removal; false if it already was.
+    bool markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree);
+    /// The roots queued for removal since the last call (they may have been freed meanwhile: look them up).
+    std::vector<Handle> takePending();
+    bool anyPending() const { return !pendingDestroy_.empty(); }
+    /// Something was destroyed since the last sweep.
+    bool anyDestroyed() const { return anyDestroyed_; }
+    /// Frees every destroyed object and drops destroyed components from the lists.
+    void sweep();
+
+    /// First active object with this name (templates are never found).
+    Ref<SceneObject> find(const std::string& name) const;
+    /// Active objects carrying this tag.
+    std::vector<Ref<SceneObject>> findWithTag(const std::string& tag) const;
+    /// Root objects (no parent), templates included, in creation order.
+    std::vector<SceneObject*> roots() const;
+    std::size_t objectCount() const;  ///< live objects, templates excluded
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<Component*>& components() const { return components_; }
+    /// Live components of exactly this type (active or not, never templates'), in creation order.
+    const std::vector<Component*>& ofType(const std::type_info& type) const;
+    std::vector<Component*>& hookList(Hook hook) { return hookLists_[static_cast<int>(hook)]; }
+
+    /// Depth-first list of an object and its descendants (a parent before its children, in sibling order).
+    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
+    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
+
+private:
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> hookLists_[3];
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<Handle> pendingDestroy_;
+    bool anyDestroyed_ = false;
+    // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
+    const std::type_info* lastType_ = nullptr;
+    std::vector<Component*>* lastTypeList_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "platform/core/SceneCopier.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/ObjectStore.h"
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace engine {
+
+void SceneCopier::reserveHandles(SceneObject& source) {
+    // Depth first, in the order in which the copies are constructed.
+    sources_.clear();
+    reserved_.clear();
+    remap_.clear();
+    copies_.clear();
+    ObjectStore::collectSubtree(source, sources_, stack_);
+    Registry& registry = Registry::current();
+    for (SceneObject* s : sources_) {
+        reserved_.push_back(registry.reserve());
+        remap_.emplace_back(s->handle().key(), reserved_.back());
+        for (const auto& c : s->components()) {
+            reserved_.push_back(registry.reserve());
+            remap_.emplace_back(c->handle().key(), reserved_.back());
+        }
+    }
+    std::sort(remap_.begin(), remap_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+SceneObject* SceneCopier::copiedParent(const SceneObject& s) const {
+    const SceneObject* sourceParent = &s.transform().parent()->object();
+    const auto at = std::find(sources_.begin(), sources_.end(), sourceParent) - sources_.begin();
+    return copies_[static_cast<std::size_t>(at)];
+}
+
+SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent) {
+    SceneObject& c = scene_.makeObject(s.name, copyParent, false);
+    c.tag = s.tag;
+    c.layer = s.layer;
+    c.activeSelf_ = s.activeSelf_;
+    c.activeInHierarchy_ = c.activeSelf_ && (!copyParent || copyParent->activeInHierarchy_);
+    c.transform_.localPosition = s.transform_.localPosition;
+    c.transform_.localRotation = s.transform_.localRotation;
+    c.transform_.localScale = s.transform_.localScale;
+    for (const auto& comp : s.components()) {
+        if (!comp->cloner_) {
+            Registry::current().skipReserved();  // keep the reserved order in step
+            Log::warning(fmt::format("a component on '{}' cannot be copied and was left out", s.name));
+            continue;
+        }
+        std::unique_ptr<Component> clone(comp->cloner_(*comp));
+        c.attach(std::move(clone), comp->cloner_, *comp->type_);
+    }
+    return c;
+}
+
+SceneObject& SceneCopier::copy(SceneObject& source, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    reserveHandles(source);
+    Registry& registry = Registry::current();
+    scene_.beginBuild();
+    registry.takeReserved(&reserved_);
+    {
+        const CopyRemap::Scope remapping(remap_);
+        for (SceneObject* s : sources_) copies_.push_back(&cloneObject(*s, s == &source ? parent : copiedParent(*s)));
+    }
+    registry.takeReserved(nullptr);
+    for (Handle h : reserved_)
+        if (!registry.lookup(h)) registry.release(h);  // left-out components
+
+    SceneObject& root = *copies_.front();
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    scene_.endBuild();
+    return root;
+}
+
+}  // namespace engine
