@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/DemoScene.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameCapture.h"

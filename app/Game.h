@@ -2,7 +2,7 @@
 #include "app/Backend.h"
 #include "app/Options.h"
 #include "app/Report.h"
-#include "game/Autopilot.h"
+#include "app/Autopilot.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 

@@ -1,13 +1,16 @@
 #include "app/Report.h"
+#include "platform/core/Scene.h"
 
-#include "game/RunReport.h"
+#include <nlohmann/json.hpp>
+
+#include "app/RunReport.h"
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
-#include "game/shop/ShopReport.h"
+#include "app/ShopReport.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
-#include "services/ServicesReport.h"
-#include "ui/ScreensReport.h"
+#include "app/ServicesReport.h"
+#include "app/ScreensReport.h"
 
 #include <algorithm>
 #include <fstream>

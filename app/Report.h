@@ -1,11 +1,13 @@
 #pragma once
-#include "platform/core/Scene.h"
-
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Scene;
+}
 
 /// Frame costs measured by the frame loop, in milliseconds of CPU time.
 struct FrameTimings {

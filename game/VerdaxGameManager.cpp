@@ -8,12 +8,10 @@
 #include "game/SoundsManager.h"
 #include "game/SpawnerManager.h"
 #include "game/Timer.h"
-#include "ui/GUIManager.h"
-#include "ui/InGameGUI.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/social/Leaderboard.h"
-#include "platform/core/Time.h"
 
 void VerdaxGameManager::onCreate() {
     instance = engine::Ref<VerdaxGameManager>(this);
@@ -27,7 +25,7 @@ void VerdaxGameManager::StartGame() {
     }
     ResetGame(true, true);
     if (auto score = ScoreHandler::instance) score->incrementNumberOfGames();  // once per press of play
-    if (auto gui = GUIManager::instance) gui->ShowInGameGUI();
+    onShowInGameGUI.invoke();
     if (auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance) ads->ShowBanner();
     gameState = GameState::game;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
@@ -67,8 +65,7 @@ engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     if (ads) ads->HideBanner();
     if (auto board = Leaderboard::instance; board && firstEndOfRun)
         board->reportScore(static_cast<std::int64_t>(ScoreHandler::instance ? ScoreHandler::instance->score : 0));
-    if (auto gui = GUIManager::instance) gui->ShowGameOverGUI();
-    if (auto hud = InGameGUI::instance) hud->object().setActive(false);
+    onShowGameOverGUI.invoke();
     if (firstEndOfRun && !onInterstitialClosed_)
         onInterstitialClosed_ = std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
     if (firstEndOfRun && ads) ads->ShowInterstitial(*onInterstitialClosed_);

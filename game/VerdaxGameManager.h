@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
@@ -21,6 +22,10 @@ public:
     engine::Ref<Timer> timer;
     GameState gameState = GameState::menu;
     bool oneMoreChanceUsed = false;
+    /// Raised as a run starts, where the in-game screen is to be shown (the scene binds the screens).
+    engine::SceneEvent onShowInGameGUI;
+    /// Raised once the game-over delay is over, where the game-over screen is to replace the in-game screen.
+    engine::SceneEvent onShowGameOverGUI;
 
     static inline engine::Ref<VerdaxGameManager> instance;
 

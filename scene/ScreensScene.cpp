@@ -121,8 +121,19 @@ engine::SceneObject& buildSounds(engine::Scene& scene) {
 
 }  // namespace
 
+void bindGameScreens(VerdaxGameManager& manager) {
+    manager.onShowInGameGUI.listeners.push_back([] {
+        if (auto gui = GUIManager::instance) gui->ShowInGameGUI();
+    });
+    manager.onShowGameOverGUI.listeners.push_back([] {
+        if (auto gui = GUIManager::instance) gui->ShowGameOverGUI();
+        if (auto hud = InGameGUI::instance) hud->object().setActive(false);
+    });
+}
+
 void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
     buildSounds(scene);
+    if (auto* manager = parts.managers ? parts.managers->get<VerdaxGameManager>() : nullptr) bindGameScreens(*manager);
     Builder b{scene};
 
     SceneObject& managerObject = scene.create("GUIManager");

@@ -1,5 +1,7 @@
 #include "scene/ServicesScene.h"
 
+#include "game/Util.h"
+#include "game/VerdaxGameManager.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/ads/FBLikeToUnlock.h"
@@ -39,6 +41,18 @@ void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
 
 }  // namespace
 
+void bindLikeThanks(Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock& like) {
+    like.onShowPopUp.listeners.push_back([](const std::string& title, const std::string& message) {
+        Util::ShowPopUp(title, message);
+    });
+}
+
+void bindRatePrompt(RateUsPopup& rate) {
+    rate.runGoesOn = [] {
+        return VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game;
+    };
+}
+
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     using namespace Verdax::Assets::VantoroAdnetworks;
 
@@ -63,11 +77,13 @@ void buildServices(engine::Scene& scene, GameSceneParts& parts) {
 
     auto& like = scene.create("FBLikeToUnlock").add<FBLikeToUnlock>();
     like.facebookURL = "https://www.facebook.com/verdaxskies";  // the game's page
+    bindLikeThanks(like);
 
     auto& rate = scene.create("RateUsPopup").add<RateUsPopup>();
     rate.androidAppURL = kStorePage;
     rate.appleID = "6450000001";
     rate.showEveryXSeconds = 600;  // ten minutes of play: long enough to have enjoyed a few runs
+    bindRatePrompt(rate);
 
     auto& rateManager = scene.create("RateManager").add<RateManager>();
     rateManager.androidAppStoreUrl = kStorePage;

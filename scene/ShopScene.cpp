@@ -110,7 +110,7 @@ void buildCatalogue(engine::Scene& scene, GameSceneParts& parts) {
 
     SceneObject& controller = scene.create("ShopController");
     controller.add<ScrollHandler>().setEnabled(false);  // scrolls only while the shop is open
-    controller.add<ShopHandler>();
+    bindShopScreen(controller.add<ShopHandler>());
 }
 
 ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
@@ -176,6 +176,16 @@ void dressPlaneTemplate(GameSceneParts& parts) {
 }
 
 }  // namespace
+
+void bindShopScreen(ShopHandler& shop) {
+    shop.onShowShopGUI.listeners.push_back([] {
+        if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->object().setActive(true);
+    });
+    shop.onHideShopGUI.listeners.push_back([] {
+        if (GUIManager::instance && GUIManager::instance->shopGUI)
+            GUIManager::instance->shopGUI->object().setActive(false);
+    });
+}
 
 void buildShop(engine::Scene& scene, GameSceneParts& parts) {
     buildCatalogue(scene, parts);

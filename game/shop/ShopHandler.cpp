@@ -11,8 +11,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Screen.h"
 #include "platform/services/ServiceOverlays.h"
-#include "ui/GUIManager.h"
-#include "ui/ShopGUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +157,7 @@ void ShopHandler::SetShopItemToUse(ShopItem& item) {
 }
 
 void ShopHandler::Activate() {
-    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->object().setActive(true);
+    onShowShopGUI.invoke();
     if (ShopCamera::instance) ShopCamera::instance->CameraActive(true);
     if (ScrollHandler::instance) ScrollHandler::instance->setEnabled(true);
 }
@@ -167,7 +165,7 @@ void ShopHandler::Activate() {
 void ShopHandler::Deactivate() {
     if (ShopCamera::instance) ShopCamera::instance->CameraActive(false);
     if (ScrollHandler::instance) ScrollHandler::instance->setEnabled(false);
-    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->object().setActive(false);
+    onHideShopGUI.invoke();
 }
 
 void ShopHandler::resizeAllItems() {

@@ -2,6 +2,7 @@
 #include "game/shop/ShopItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneEvent.h"
 
 #include <functional>
 #include <string>
@@ -19,6 +20,10 @@ public:
     engine::Ref<ShopItem> shopItemToUse;           ///< the item the player flies
     std::string boughtShopItemsPrefString = "BOUGHTITEMS";
     std::string shopItemToUsePrefString = "SHOPITEMTOUSE";
+
+    /// Raised as the shop opens, where its screen is to be shown, and as it closes, where it is to be hidden.
+    engine::SceneEvent onShowShopGUI;
+    engine::SceneEvent onHideShopGUI;
 
     /// Runs between the two writes of a purchase, inside their transaction; lets a test end the process
     /// there. Empty in the game.

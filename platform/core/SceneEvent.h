@@ -5,28 +5,23 @@
 
 namespace engine {
 
-/// A list of listeners configured by the scene and invoked by the game's code.
-class SceneEvent {
+/// A list of listeners configured by the scene and invoked by the game's code with these arguments.
+/// It is how a part of the game reaches a part above it: the part raises it, `scene/` binds it.
+template <class... Args>
+class Event {
 public:
-    std::vector<std::function<void()>> listeners;
-    void invoke() const {
+    std::vector<std::function<void(Args...)>> listeners;
+    void invoke(const Args&... args) const {
         const auto snapshot = listeners;  // a listener may change the list
         for (const auto& l : snapshot)
-            if (l) l();
+            if (l) l(args...);
     }
     bool empty() const { return listeners.empty(); }
 };
 
+/// A scene event without arguments.
+using SceneEvent = Event<>;
 /// A scene event carrying one 32-bit int.
-class IntEvent {
-public:
-    std::vector<std::function<void(std::int32_t)>> listeners;
-    void invoke(std::int32_t value) const {
-        const auto snapshot = listeners;
-        for (const auto& l : snapshot)
-            if (l) l(value);
-    }
-    bool empty() const { return listeners.empty(); }
-};
+using IntEvent = Event<std::int32_t>;
 
 }  // namespace engine

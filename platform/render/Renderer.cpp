@@ -12,7 +12,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/CanvasPainter.h"
 
 namespace engine {
 
@@ -86,8 +85,7 @@ const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}}
 Renderer::Renderer(SDL_Renderer* renderer)
     : sdl_(renderer),
       textures_(renderer),
-      batch_(renderer),
-      canvases_(std::make_unique<CanvasPainter>(renderer, textures_, batch_)) {
+      batch_(renderer) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) batch_.setCopyAlignedQuads(true);
@@ -160,7 +158,7 @@ void Renderer::render(Scene& scene) {
     for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0, i + 1 < cameras.size());
 
     SDL_RenderSetClipRect(sdl_, nullptr);
-    stats_.drawn += canvases_->draw(scene, areaX_, areaY_, areaH_);
+    if (overlay_) stats_.drawn += overlay_->draw(scene, areaX_, areaY_, areaH_);
     batch_.flush();
     stats_.drawCalls = batch_.drawCalls();
 }

@@ -15,12 +15,19 @@ struct SDL_Renderer;
 namespace engine {
 
 class Camera;
-class CanvasPainter;
 class SpriteRenderer;
 class Transform;
 
+/// What is drawn over the cameras' pictures every frame, in the game area: the interface's canvases.
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    /// Draws into the game area (renderer pixels of its top-left corner and its height); returns the quads drawn.
+    virtual int draw(Scene& scene, int areaX, int areaY, int areaHeight) = 0;
+};
+
 /// The drawing system: every enabled camera in depth order draws the sprites, tiled quads and particles of
-/// its layers, culled against its view and sorted by sorting order; then the canvases are drawn on top.
+/// its layers, culled against its view and sorted by sorting order; then the overlay is drawn on top.
 /// Draws into the game area of an SDL renderer (the letterboxed part of a window, or a whole surface).
 class Renderer : public FrameSystem {
 public:
@@ -48,6 +55,9 @@ public:
     int cullSprites(Scene& scene, const Camera& camera);
 
     TextureCache& textures() { return textures_; }
+    GeometryBatch& batch() { return batch_; }
+    /// Drawn after the cameras, with the renderer's textures and batch.
+    void setOverlay(std::unique_ptr<ScreenOverlay> overlay) { overlay_ = std::move(overlay); }
 
 private:
     struct Item {
@@ -77,7 +87,7 @@ private:
     SDL_Renderer* sdl_;
     TextureCache textures_;
     GeometryBatch batch_;
-    std::unique_ptr<CanvasPainter> canvases_;
+    std::unique_ptr<ScreenOverlay> overlay_;
     int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
     std::vector<Item> items_;
     std::array<std::vector<SpriteRenderer*>, 32> byLayer_;

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/core/Assets.h"
+#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/PointerDispatch.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ void Display::open() {
         }
     }
     renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_->setOverlay(std::make_unique<CanvasPainter>(sdl_, renderer_->textures(), renderer_->batch()));
     // Nobody sees a headless frame unless it is captured: draw only those (the cameras still cull every
     // frame, so what the game knows of visibility is the same either way).
     renderer_->setRasterize(!settings_.headless);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/Renderer.h"
 #include "platform/ui/TextCache.h"
 
 struct SDL_Renderer;
@@ -13,13 +14,13 @@ class TextureCache;
 /// Draws the screen-space interface over the cameras' pictures: canvases by sorting order, each element's
 /// image and text in depth-first order, coloured by its graphic's colour, its button's tint and its
 /// inherited render alpha.
-class CanvasPainter {
+class CanvasPainter : public ScreenOverlay {
 public:
     CanvasPainter(SDL_Renderer* renderer, TextureCache& textures, GeometryBatch& batch);
 
     /// Draws every canvas into the game area (renderer pixels of its top-left corner and its height);
     /// returns the number of quads drawn.
-    int draw(Scene& scene, int areaX, int areaY, int areaHeight);
+    int draw(Scene& scene, int areaX, int areaY, int areaHeight) override;
     TextCache& texts() { return texts_; }
 
 private:

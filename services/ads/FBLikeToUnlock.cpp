@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "game/Util.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/UrlOpener.h"
@@ -30,7 +29,7 @@ engine::Routine FBLikeToUnlock::LikePageRoutine() {
     if (engine::PrefsStore::getInt(likedPrefString, 0) == 0) {
         engine::UrlOpener::open(facebookURL);  // the like counts even when the page cannot be opened
         co_await engine::WaitSeconds{2.0f};
-        Util::ShowPopUp("Thanks!", "Thanks for liking our page! Enjoy the game without ads for one hour!");
+        onShowPopUp.invoke("Thanks!", "Thanks for liking our page! Enjoy the game without ads for one hour!");
         SetPageLiked();
     } else {
         SetPageLiked();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
 
 namespace Verdax::Assets::VantoroAdnetworks {
 
@@ -14,6 +15,8 @@ public:
     std::string facebookURL;  ///< scene setting
     std::string likedPrefString = "FACEBOOKLIKED";
     std::string likedDatePrefsString = "FACEBOOKLIKEDDATE";
+    /// Raised with a title and a message to thank the player for the first like (the scene shows a popup).
+    engine::Event<std::string, std::string> onShowPopUp;
 
     /// Seconds since 1970-01-01 UTC; tests set a clock of their own.
     static inline std::function<double()> clock;

@@ -1,6 +1,5 @@
 #include "services/social/RateUsPopup.h"
 
-#include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -77,9 +76,7 @@ engine::Routine RateUsPopup::PopUpShowRoutine() {
         }
         if (GetRateStatusFromPrefs() == remindValueString && !showing) {
             // A run is never interrupted by the prompt.
-            while (VerdaxGameManager::instance &&
-                   VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
-                co_await engine::EndOfFrame{};
+            while (runGoesOn && runGoesOn()) co_await engine::EndOfFrame{};
             Show();
             ResetTotalSecondsElapsed();
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -19,6 +20,8 @@ public:
     std::int32_t totalSecondsElapsed = 0;
     bool showing = false;
     static inline engine::Ref<RateUsPopup> instance;
+    /// Whether a run is going on, which the prompt never interrupts (the scene binds it to the game's state).
+    std::function<bool()> runGoesOn;
 
     engine::Routine PopUpShowRoutine();
     void Show();

@@ -1,4 +1,7 @@
 #include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@
 #include "ui/LikeUsButton.h"
 #include "ui/OneMoreChanceGUI.h"
 #include "ui/PauseGUI.h"
-#include "ui/ScreensReport.h"
+#include "app/ScreensReport.h"
 #include "ui/TutorialGUI.h"
 
 using engine::Key;

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
+#include "scene/ShopScene.h"
 #include "ui/GUIManager.h"
 #include "ui/ShopGUI.h"
 
@@ -71,7 +72,7 @@ protected:
         }
         engine::SceneObject& controller = scene->create("Shop");
         controller.add<ScrollHandler>().setEnabled(false);
-        controller.add<ShopHandler>();
+        bindShopScreen(controller.add<ShopHandler>());
 
         engine::SceneObject& screen = scene->create("ShopScreen");
         auto& gui = screen.add<ShopGUI>();

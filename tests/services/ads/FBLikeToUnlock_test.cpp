@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "scene/ServicesScene.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -14,6 +15,7 @@ protected:
         scene->beginBuild();
         auto& like = scene->create("FBLikeToUnlock").add<FBLikeToUnlock>();
         like.facebookURL = "https://www.facebook.com/verdaxskies";
+        bindLikeThanks(like);
         scene->endBuild();
         return like;
     }
@@ -106,6 +108,7 @@ TEST_F(LikeButtonTest, TheLikeButtonHidesItselfOnceThePageIsLiked) {
     scene->beginBuild();
     auto& like = scene->create("FBLikeToUnlock").add<Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock>();
     like.facebookURL = "https://www.facebook.com/verdaxskies";
+    bindLikeThanks(like);
     auto& button = scene->create("Like").add<LikeUsButton>();
     scene->endBuild();
     frames(2);

@@ -1,4 +1,5 @@
 #include "game/VerdaxGameManager.h"
+#include "scene/ServicesScene.h"
 #include "tests/support/ServicesFixture.h"
 
 namespace {
@@ -10,6 +11,7 @@ protected:
         auto& p = scene->create("RateUsPopup").add<RateUsPopup>();
         p.showEveryXSeconds = every;
         p.androidAppURL = "https://play.google.com/store/apps/details?id=com.verdax.skies";
+        bindRatePrompt(p);
         scene->endBuild();
         return p;
     }

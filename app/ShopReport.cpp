@@ -1,4 +1,6 @@
-#include "game/shop/ShopReport.h"
+#include "app/ShopReport.h"
+
+#include <nlohmann/json.hpp>
 
 #include "game/CarMovementManager.h"
 #include "game/shop/PlaneProperties.h"

@@ -1,4 +1,7 @@
-#include "game/RunReport.h"
+#include "app/RunReport.h"
+#include "platform/core/Scene.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

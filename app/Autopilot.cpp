@@ -1,4 +1,4 @@
-#include "game/Autopilot.h"
+#include "app/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Scene.h"
+namespace engine {
+class Scene;
+}
 
 /// What the player sees of the screens, for the state report: the screen in front, every visible button
 /// with its label and screen rectangle (pixels, origin bottom-left), and the music.

@@ -1,4 +1,7 @@
-#include "ui/ScreensReport.h"
+#include "app/ScreensReport.h"
+#include "platform/core/Scene.h"
+
+#include <nlohmann/json.hpp>
 
 #include "game/BackgroundMusic.h"
 #include "platform/audio/AudioSource.h"

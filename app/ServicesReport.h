@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 /// The services' part of the run report: ads, the like reward, the rate prompt, the leaderboard, the last
 /// address opened and the last share.

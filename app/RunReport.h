@@ -1,7 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Scene.h"
+namespace engine {
+class Scene;
+}
 
 /// The run's part of the state report: the plane, the items in play and what each indicator points at.
 nlohmann::json runReport(engine::Scene& scene);

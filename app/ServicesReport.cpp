@@ -1,4 +1,6 @@
-#include "services/ServicesReport.h"
+#include "app/ServicesReport.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
