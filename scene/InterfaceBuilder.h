@@ -29,5 +29,17 @@ struct InterfaceBuilder {
     GUIElement& animate(engine::SceneObject& o, float delay, bool pulse = false);
 };
 
+/// Calls `operation` on `target` when the button is pressed, for as long as the target exists.
+template <class T>
+void onClick(engine::Button& button, T& target, void (T::*operation)()) {
+    button.onClick.listeners.push_back([ref = engine::Ref<T>(target), operation] {
+        if (T* t = ref.get()) (t->*operation)();
+    });
+}
+template <class T>
+void onClick(const engine::Ref<engine::Button>& button, T* target, void (T::*operation)()) {
+    if (button && target) onClick(*button, *target, operation);
+}
+
 // Elements follow each other by this much, top to bottom, so a screen reads in order.
 inline constexpr float kInterfaceStagger = 0.08f;

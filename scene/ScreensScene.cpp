@@ -37,6 +37,23 @@ const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};   // figures that matter: scores a
 const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};    // captions
 const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};  // behind the frozen screens: the run stays visible
 
+/// A button of a screen's table: its look and place, its turn in the screen's pop-in, and the screen's
+/// operation it calls (none: another builder binds it).
+template <class Screen>
+struct ButtonRow {
+    enum Kind { wide, round };
+    Kind kind;
+    const char* name;
+    Vec2 anchor;
+    Vec2 position;
+    const char* caption;  ///< wide buttons only
+    const char* icon;
+    int turn;  ///< pops in after this many staggers
+    bool pulse = false;
+    void (Screen::*action)() = nullptr;
+    float diameter = 180.0f;  ///< round buttons only
+};
+
 struct Builder : InterfaceBuilder {
     /// A screen: its own canvas over the whole window, drawn above the world.
     SceneObject& screen(const std::string& name, int sortingOrder, bool active) {
@@ -85,6 +102,23 @@ struct Builder : InterfaceBuilder {
         return button;
     }
 
+    /// A screen's buttons, made in the table's order, popping in on their turns and bound to `screen`.
+    template <class Screen>
+    std::vector<engine::Button*> buttons(SceneObject& parent, Screen& screen,
+                                         std::initializer_list<ButtonRow<Screen>> rows) {
+        std::vector<engine::Button*> made;
+        for (const ButtonRow<Screen>& row : rows) {
+            engine::Button& b = row.kind == ButtonRow<Screen>::wide
+                                    ? wideButton(row.name, parent, row.anchor, row.position, row.caption,
+                                                 row.icon ? row.icon : "")
+                                    : roundButton(row.name, parent, row.anchor, row.position, row.icon, row.diameter);
+            animate(b.object(), static_cast<float>(row.turn) * kInterfaceStagger, row.pulse);
+            if (row.action) onClick(b, screen, row.action);
+            made.push_back(&b);
+        }
+        return made;
+    }
+
     SceneObject& panel(SceneObject& screen, Vec2 position, Vec2 size, const std::string& title) {
         engine::Image& p = image("Panel", screen, {0.5f, 0.5f}, position, size, "panel.svg");
         // The panel picture's darker head band is 14 % of its height.
@@ -119,6 +153,220 @@ engine::SceneObject& buildSounds(engine::Scene& scene) {
     return sounds;
 }
 
+/// What the screens' builders share: the builder, the screen manager and the desktop shortcuts.
+struct Screens {
+    Builder& b;
+    GUIManager& manager;
+    DesktopShortcuts& shortcuts;
+    GameSceneParts& parts;
+};
+
+constexpr Vec2 kTop{0.5f, 1.0f}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.0f};
+
+void buildMainMenu(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("MainMenu", 10, true);
+    auto& menu = s.add<MainMenuGUI>();
+    s.add<GUICanvas>();
+    b.shade(s, 0.3f);  // light: the plane waiting at the centre stays in view, white words stand out
+    SceneObject& logo = b.image("Logo", s, kTop, {0.0f, -330.0f}, {900.0f, 300.0f}, "logo.svg").object();
+    b.animate(logo, 0.0f);
+    engine::Text& title = b.text("Title", s, kTop, {0.0f, -540.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
+    b.animate(title.object(), kInterfaceStagger);
+
+    SceneObject& records = b.image("Records", s, kCentre, {0.0f, 200.0f}, {760.0f, 280.0f}, "panel.svg").object();
+    b.animate(records, 2 * kInterfaceStagger);
+    // The labels end in a space: the figure follows them.
+    menu.highscoreText =
+        &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
+    menu.gamesPlayedText = &b.text("GamesPlayed", records, {0.5f, 0.5f}, {0.0f, -60.0f}, {700.0f, 90.0f},
+                                   "GAMES PLAYED  ", 52.0f, kSky, false);
+
+    using Row = ButtonRow<MainMenuGUI>;
+    const auto buttons = b.buttons<MainMenuGUI>(
+        s, menu,
+        {{Row::wide, "Play", kCentre, {0.0f, -200.0f}, "PLAY", "icon_play.svg", 3, true, &MainMenuGUI::OnPlayButtonClick},
+         {Row::round, "Shop", kCentre, {-200.0f, -480.0f}, nullptr, "icon_shop.svg", 4},
+         {Row::round, "Rate", kCentre, {200.0f, -480.0f}, nullptr, "icon_star.svg", 5}});
+    x.shortcuts.playButton = buttons[0];
+    x.parts.mainMenuPlayButton = buttons[0];
+    x.parts.mainMenuShopButton = buttons[1];  // the shop and the services bind these two
+    x.parts.mainMenuRateButton = buttons[2];
+
+    engine::Text& hint =
+        b.text("Hint", s, kBottom, {0.0f, 200.0f}, {1000.0f, 80.0f}, "ENTER OR SPACE TO PLAY", 44.0f, kWhite, false);
+    hint.object().add<FadeText>().effectTime = 0.9f;  // a slow blink that reads as an invitation, not an alarm
+    x.manager.mainMenuGUI = &menu;
+}
+
+void buildInGame(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("InGame", 10, false);
+    auto& hud = s.add<InGameGUI>();
+    s.add<GUICanvas>();
+    // The run's banner takes the top 150 units of the screen; the figures and buttons sit under it.
+    SceneObject& scoreBack = b.image("ScoreBack", s, kTop, {0.0f, -270.0f}, {380.0f, 170.0f}, "panel.svg").object();
+    b.animate(scoreBack, 0.0f);
+    hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
+
+    SceneObject& coinBack =
+        b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
+    b.animate(coinBack, kInterfaceStagger);
+    b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
+    hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
+
+    using Row = ButtonRow<InGameGUI>;
+    const Vec2 corner{1.0f, 1.0f};
+    const auto buttons = b.buttons<InGameGUI>(
+        s, hud,
+        {{Row::round, "Pause", corner, {-120.0f, -260.0f}, nullptr, "icon_pause.svg", 1, false,
+          &InGameGUI::OnPauseButtonClick, 160.0f},
+         {Row::round, "Tutorial", corner, {-300.0f, -260.0f}, nullptr, "icon_help.svg", 2, false,
+          &InGameGUI::OnTutorialButtonClick, 160.0f}});
+    x.shortcuts.pauseButton = buttons[0];
+    x.manager.inGameGUI = &hud;
+    x.parts.inGameScreen = s.ref();
+}
+
+void buildPause(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("Pause", 30, false);
+    auto& pause = s.add<PauseGUI>();
+    s.add<GUICanvas>();
+    b.shade(s);
+    SceneObject& p = b.panel(s, {0.0f, 60.0f}, {800.0f, 900.0f}, "PAUSED");
+    b.animate(p, 0.0f);
+    b.text("Hint", p, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 80.0f}, "The sky waits for you", 48.0f, kSky, false);
+    using Row = ButtonRow<PauseGUI>;
+    const auto buttons = b.buttons<PauseGUI>(
+        p, pause,
+        {{Row::wide, "Resume", kCentre, {0.0f, 0.0f}, "RESUME", "icon_play.svg", 1, true, &PauseGUI::OnCloseButtonClick},
+         {Row::wide, "Home", kCentre, {0.0f, -250.0f}, "HOME", "icon_home.svg", 2, false, &PauseGUI::onHomeButtonClick}});
+    x.shortcuts.resumeButton = buttons[0];
+    x.manager.pauseGUI = &pause;
+}
+
+void buildTutorial(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("Tutorial", 40, false);
+    auto& tutorial = s.add<TutorialGUI>();
+    s.add<GUICanvas>();
+    b.shade(s);
+    SceneObject& p = b.panel(s, {0.0f, 40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
+    b.animate(p, 0.0f);
+    struct Line {
+        const char* icon;
+        const char* text;
+    };
+    const Line lines[] = {
+        {"wheel.svg", "Turn the wheel to steer"},
+        {"missile.svg", "Make two missiles collide: +10"},
+        {"point.svg", "Take points for score and coins"},
+        {"bonus.svg", "A shield keeps you safe for a while"},
+    };
+    float y = 360.0f;
+    int index = 1;
+    for (const Line& line : lines) {
+        SceneObject& row = b.rect("Row", p, {0.5f, 0.5f}, {0.0f, y}, {800.0f, 150.0f});
+        b.image("Icon", row, {0.0f, 0.5f}, {70.0f, 0.0f}, {120.0f, 120.0f}, line.icon);
+        auto& t = b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
+        t.align = engine::Text::Align::left;
+        b.animate(row, static_cast<float>(index++) * kInterfaceStagger);
+        y -= 170.0f;
+    }
+    using Row = ButtonRow<TutorialGUI>;
+    const auto buttons = b.buttons<TutorialGUI>(
+        p, tutorial,
+        {{Row::wide, "GotIt", kBottom, {0.0f, 330.0f}, "GOT IT", nullptr, 5, true, &TutorialGUI::OnCloseButtonClick},
+         {Row::round, "Close", {1.0f, 1.0f}, {-40.0f, -40.0f}, nullptr, "icon_close.svg", 1, false,
+          &TutorialGUI::OnCloseButtonClick, 140.0f},
+         {Row::round, "Home", kBottom, {-130.0f, 120.0f}, nullptr, "icon_home.svg", 6, false,
+          &TutorialGUI::onHomeButtonClick, 150.0f},
+         {Row::round, "Sound", kBottom, {130.0f, 120.0f}, nullptr, "icon_sound_on.svg", 7, false,
+          &TutorialGUI::OnSoundButtonClick, 150.0f}});
+    tutorial.soundButton = buttons[3];
+    tutorial.soundEnabledImage = "icon_sound_on.svg";
+    tutorial.soundDisabledImage = "icon_sound_off.svg";
+    x.shortcuts.tutorialClose = buttons[0];
+    // A first flight opens with the tutorial, once: the store remembers that it has been shown.
+    if (auto* play = x.parts.mainMenuPlayButton.get())
+        play->onClick.listeners.push_back([ref = engine::Ref<TutorialGUI>(tutorial)] {
+            if (ref && VerdaxGameManager::instance &&
+                VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
+                ref->ShowIfNeverAppeared();
+        });
+    x.manager.tutorialGUI = &tutorial;
+    x.parts.tutorialScreen = s.ref();
+}
+
+void buildGameOver(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("GameOver", 20, false);
+    auto& over = s.add<GameOverGUI>();
+    s.add<GUICanvas>();
+    b.shade(s, 0.4f);  // the field of the lost run stays in view behind the figures
+    engine::Text& title = b.text("Title", s, kTop, {0.0f, -260.0f}, {1000.0f, 160.0f}, "GAME OVER", 120.0f, kWhite);
+    b.animate(title.object(), 0.0f);
+    SceneObject& p = b.image("Scores", s, kCentre, {0.0f, 330.0f}, {800.0f, 560.0f}, "panel.svg").object();
+    b.animate(p, kInterfaceStagger);
+    b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
+    over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
+    b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
+    over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
+    b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
+    b.image("CoinIcon", p, {0.75f, 0.0f}, {-90.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
+    over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
+
+    // The four round buttons sit in a row, 230 units apart.
+    using Row = ButtonRow<GameOverGUI>;
+    const auto round = [](const char* name, int i, const char* icon) {
+        return Row{Row::round, name, kCentre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f}, nullptr, icon,
+                   4 + i, false, nullptr, 170.0f};
+    };
+    const auto buttons = b.buttons<GameOverGUI>(
+        s, over,
+        {{Row::wide, "PlayAgain", kCentre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg", 2, true,
+          &GameOverGUI::OnPlayButtonClick},
+         {Row::wide, "FreeCoins", kCentre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg", 3},
+         round("Shop", 0, "icon_shop.svg"), round("Leaderboard", 1, "icon_trophy.svg"),
+         round("Share", 2, "icon_share.svg"), round("Like", 3, "icon_like.svg")});
+    over.GetCoinButton = buttons[1];
+    // The like button tells what it is for, with a caption that breathes.
+    engine::Text& likeCaption = b.text("LikeCaption", buttons[5]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
+                                       {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
+    auto& like = buttons[5]->object().add<LikeUsButton>();
+    like.descriptionText = &likeCaption;
+    like.animationVelocity = 0.4f;  // a breath of about half a second each way
+    // The shop and the services bind these.
+    x.parts.gameOverShopButton = buttons[2];
+    x.parts.gameOverLeaderboardButton = buttons[3];
+    x.parts.gameOverShareButton = buttons[4];
+    x.parts.gameOverLikeButton = buttons[5];
+    x.parts.gameOverCoinButton = buttons[1];
+    x.shortcuts.playAgainButton = buttons[0];
+    x.manager.gameOverGUI = &over;
+    x.parts.gameOverPlayButton = buttons[0];
+}
+
+void buildOneMoreChance(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("OneMoreChance", 25, false);
+    auto& chance = s.add<OneMoreChanceGUI>();
+    s.add<GUICanvas>();
+    b.shade(s);
+    SceneObject& p = b.panel(s, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
+    b.animate(p, 0.0f);
+    b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
+    using Row = ButtonRow<OneMoreChanceGUI>;
+    const auto buttons = b.buttons<OneMoreChanceGUI>(
+        p, chance,
+        {{Row::wide, "Continue", kCentre, {0.0f, -20.0f}, "CONTINUE", "icon_video.svg", 1, true},
+         {Row::wide, "NoThanks", kCentre, {0.0f, -270.0f}, "NO THANKS", nullptr, 2, false,
+          &OneMoreChanceGUI::OnGameOverButtonClick}});
+    x.parts.oneMoreChanceVideoButton = buttons[0];  // the services bind the video
+    x.manager.oneMoreChanceGUI = &chance;
+}
+
 }  // namespace
 
 void bindGameScreens(VerdaxGameManager& manager) {
@@ -135,222 +383,16 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
     buildSounds(scene);
     if (auto* manager = parts.managers ? parts.managers->get<VerdaxGameManager>() : nullptr) bindGameScreens(*manager);
     Builder b{scene};
-
     SceneObject& managerObject = scene.create("GUIManager");
     auto& manager = managerObject.add<GUIManager>();
     auto& shortcuts = managerObject.add<DesktopShortcuts>();
     parts.screens = managerObject.ref();
 
-    const Vec2 top{0.5f, 1.0f}, centre{0.5f, 0.5f}, bottom{0.5f, 0.0f};
-
-    // ---- main menu -------------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("MainMenu", 10, true);
-        auto& menu = s.add<MainMenuGUI>();
-        s.add<GUICanvas>();
-        b.shade(s, 0.3f);  // light: the plane waiting at the centre stays in view, white words stand out
-        SceneObject& logo = b.image("Logo", s, top, {0.0f, -330.0f}, {900.0f, 300.0f}, "logo.svg").object();
-        b.animate(logo, 0.0f);
-        engine::Text& title =
-            b.text("Title", s, top, {0.0f, -540.0f}, {1000.0f, 130.0f}, "VERDAX SKIES", 110.0f, kWhite);
-        b.animate(title.object(), kInterfaceStagger);
-
-        SceneObject& records = b.image("Records", s, centre, {0.0f, 200.0f}, {760.0f, 280.0f}, "panel.svg").object();
-        b.animate(records, 2 * kInterfaceStagger);
-        // The labels end in a space: the figure follows them.
-        menu.highscoreText =
-            &b.text("HighScore", records, {0.5f, 0.5f}, {0.0f, 60.0f}, {700.0f, 100.0f}, "BEST  ", 72.0f, kGold);
-        menu.gamesPlayedText = &b.text("GamesPlayed", records, {0.5f, 0.5f}, {0.0f, -60.0f}, {700.0f, 90.0f},
-                                       "GAMES PLAYED  ", 52.0f, kSky, false);
-
-        engine::Button& play = b.wideButton("Play", s, centre, {0.0f, -200.0f}, "PLAY", "icon_play.svg");
-        b.animate(play.object(), 3 * kInterfaceStagger, true);
-        play.onClick.listeners.push_back([&menu] { menu.OnPlayButtonClick(); });
-        shortcuts.playButton = &play;
-        parts.mainMenuPlayButton = &play;
-
-        engine::Button& shop = b.roundButton("Shop", s, centre, {-200.0f, -480.0f}, "icon_shop.svg");
-        b.animate(shop.object(), 4 * kInterfaceStagger);
-        engine::Button& rate = b.roundButton("Rate", s, centre, {200.0f, -480.0f}, "icon_star.svg");
-        b.animate(rate.object(), 5 * kInterfaceStagger);
-        parts.mainMenuShopButton = &shop;
-        parts.mainMenuRateButton = &rate;
-
-        engine::Text& hint =
-            b.text("Hint", s, bottom, {0.0f, 200.0f}, {1000.0f, 80.0f}, "ENTER OR SPACE TO PLAY", 44.0f, kWhite, false);
-        hint.object().add<FadeText>().effectTime = 0.9f;  // a slow blink that reads as an invitation, not an alarm
-        manager.mainMenuGUI = &menu;
-    }
-
-    // ---- in-game screen ----------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("InGame", 10, false);
-        auto& hud = s.add<InGameGUI>();
-        s.add<GUICanvas>();
-        // The run's banner takes the top 150 units of the screen; the figures and buttons sit under it.
-        SceneObject& scoreBack = b.image("ScoreBack", s, top, {0.0f, -270.0f}, {380.0f, 170.0f}, "panel.svg").object();
-        b.animate(scoreBack, 0.0f);
-        hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
-
-        SceneObject& coinBack =
-            b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
-        b.animate(coinBack, kInterfaceStagger);
-        b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
-        hud.specialPointsText =
-            &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
-
-        engine::Button& pause = b.roundButton("Pause", s, {1.0f, 1.0f}, {-120.0f, -260.0f}, "icon_pause.svg", 160.0f);
-        b.animate(pause.object(), kInterfaceStagger);
-        pause.onClick.listeners.push_back([&hud] { hud.OnPauseButtonClick(); });
-        engine::Button& help = b.roundButton("Tutorial", s, {1.0f, 1.0f}, {-300.0f, -260.0f}, "icon_help.svg", 160.0f);
-        b.animate(help.object(), 2 * kInterfaceStagger);
-        help.onClick.listeners.push_back([&hud] { hud.OnTutorialButtonClick(); });
-        shortcuts.pauseButton = &pause;
-        manager.inGameGUI = &hud;
-        parts.inGameScreen = s.ref();
-    }
-
-    // ---- pause ----------------------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("Pause", 30, false);
-        auto& pause = s.add<PauseGUI>();
-        s.add<GUICanvas>();
-        b.shade(s);
-        SceneObject& p = b.panel(s, {0.0f, 60.0f}, {800.0f, 900.0f}, "PAUSED");
-        b.animate(p, 0.0f);
-        b.text("Hint", p, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 80.0f}, "The sky waits for you", 48.0f, kSky, false);
-        engine::Button& resume = b.wideButton("Resume", p, {0.5f, 0.5f}, {0.0f, 0.0f}, "RESUME", "icon_play.svg");
-        b.animate(resume.object(), kInterfaceStagger, true);
-        resume.onClick.listeners.push_back([&pause] { pause.OnCloseButtonClick(); });
-        engine::Button& home = b.wideButton("Home", p, {0.5f, 0.5f}, {0.0f, -250.0f}, "HOME", "icon_home.svg");
-        b.animate(home.object(), 2 * kInterfaceStagger);
-        home.onClick.listeners.push_back([&pause] { pause.onHomeButtonClick(); });
-        shortcuts.resumeButton = &resume;
-        manager.pauseGUI = &pause;
-    }
-
-    // ---- tutorial ------------------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("Tutorial", 40, false);
-        auto& tutorial = s.add<TutorialGUI>();
-        s.add<GUICanvas>();
-        b.shade(s);
-        SceneObject& p = b.panel(s, {0.0f, 40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
-        b.animate(p, 0.0f);
-        struct Line {
-            const char* icon;
-            const char* text;
-        };
-        const Line lines[] = {
-            {"wheel.svg", "Turn the wheel to steer"},
-            {"missile.svg", "Make two missiles collide: +10"},
-            {"point.svg", "Take points for score and coins"},
-            {"bonus.svg", "A shield keeps you safe for a while"},
-        };
-        float y = 360.0f;
-        int index = 1;
-        for (const Line& line : lines) {
-            SceneObject& row = b.rect("Row", p, {0.5f, 0.5f}, {0.0f, y}, {800.0f, 150.0f});
-            b.image("Icon", row, {0.0f, 0.5f}, {70.0f, 0.0f}, {120.0f, 120.0f}, line.icon);
-            auto& t =
-                b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
-            t.align = engine::Text::Align::left;
-            b.animate(row, index++ * kInterfaceStagger);
-            y -= 170.0f;
-        }
-        engine::Button& gotIt = b.wideButton("GotIt", p, {0.5f, 0.0f}, {0.0f, 330.0f}, "GOT IT");
-        b.animate(gotIt.object(), 5 * kInterfaceStagger, true);
-        gotIt.onClick.listeners.push_back([&tutorial] { tutorial.OnCloseButtonClick(); });
-        engine::Button& close = b.roundButton("Close", p, {1.0f, 1.0f}, {-40.0f, -40.0f}, "icon_close.svg", 140.0f);
-        b.animate(close.object(), kInterfaceStagger);
-        close.onClick.listeners.push_back([&tutorial] { tutorial.OnCloseButtonClick(); });
-        engine::Button& home = b.roundButton("Home", p, {0.5f, 0.0f}, {-130.0f, 120.0f}, "icon_home.svg", 150.0f);
-        b.animate(home.object(), 6 * kInterfaceStagger);
-        home.onClick.listeners.push_back([&tutorial] { tutorial.onHomeButtonClick(); });
-        engine::Button& sound = b.roundButton("Sound", p, {0.5f, 0.0f}, {130.0f, 120.0f}, "icon_sound_on.svg", 150.0f);
-        b.animate(sound.object(), 7 * kInterfaceStagger);
-        sound.onClick.listeners.push_back([&tutorial] { tutorial.OnSoundButtonClick(); });
-        tutorial.soundButton = &sound;
-        tutorial.soundEnabledImage = "icon_sound_on.svg";
-        tutorial.soundDisabledImage = "icon_sound_off.svg";
-        shortcuts.tutorialClose = &gotIt;
-        // A first flight opens with the tutorial, once: the store remembers that it has been shown.
-        if (auto* play = parts.mainMenuPlayButton.get())
-            play->onClick.listeners.push_back([&tutorial] {
-                if (VerdaxGameManager::instance &&
-                    VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game)
-                    tutorial.ShowIfNeverAppeared();
-            });
-        manager.tutorialGUI = &tutorial;
-        parts.tutorialScreen = s.ref();
-    }
-
-    // ---- game over ------------------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("GameOver", 20, false);
-        auto& over = s.add<GameOverGUI>();
-        s.add<GUICanvas>();
-        b.shade(s, 0.4f);  // the field of the lost run stays in view behind the figures
-        engine::Text& title = b.text("Title", s, top, {0.0f, -260.0f}, {1000.0f, 160.0f}, "GAME OVER", 120.0f, kWhite);
-        b.animate(title.object(), 0.0f);
-        SceneObject& p = b.image("Scores", s, centre, {0.0f, 330.0f}, {800.0f, 560.0f}, "panel.svg").object();
-        b.animate(p, kInterfaceStagger);
-        b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
-        over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
-        b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
-        over.highScoreText =
-            &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
-        b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
-        b.image("CoinIcon", p, {0.75f, 0.0f}, {-90.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
-        over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
-
-        engine::Button& play = b.wideButton("PlayAgain", s, centre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg");
-        b.animate(play.object(), 2 * kInterfaceStagger, true);
-        play.onClick.listeners.push_back([&over] { over.OnPlayButtonClick(); });
-        engine::Button& coins = b.wideButton("FreeCoins", s, centre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg");
-        b.animate(coins.object(), 3 * kInterfaceStagger);
-        over.GetCoinButton = &coins;
-
-        const char* icons[] = {"icon_shop.svg", "icon_trophy.svg", "icon_share.svg", "icon_like.svg"};
-        const char* names[] = {"Shop", "Leaderboard", "Share", "Like"};
-        engine::Button* round[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            round[i] = &b.roundButton(names[i], s, centre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
-                                      icons[i], 170.0f);
-            b.animate(round[i]->object(), static_cast<float>(4 + i) * kInterfaceStagger);
-        }
-        // The like button tells what it is for, with a caption that breathes.
-        engine::Text& likeCaption = b.text("LikeCaption", round[3]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
-                                           {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
-        auto& like = round[3]->object().add<LikeUsButton>();
-        like.descriptionText = &likeCaption;
-        like.animationVelocity = 0.4f;  // a breath of about half a second each way
-        parts.gameOverShopButton = round[0];
-        parts.gameOverLeaderboardButton = round[1];
-        parts.gameOverShareButton = round[2];
-        parts.gameOverLikeButton = round[3];
-        parts.gameOverCoinButton = &coins;
-        shortcuts.playAgainButton = &play;
-        manager.gameOverGUI = &over;
-        parts.gameOverPlayButton = &play;
-    }
-
-    // ---- one more chance ---------------------------------------------------------------------------
-    {
-        SceneObject& s = b.screen("OneMoreChance", 25, false);
-        auto& chance = s.add<OneMoreChanceGUI>();
-        s.add<GUICanvas>();
-        b.shade(s);
-        SceneObject& p = b.panel(s, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
-        b.animate(p, 0.0f);
-        b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky,
-               false);
-        engine::Button& watch = b.wideButton("Continue", p, {0.5f, 0.5f}, {0.0f, -20.0f}, "CONTINUE", "icon_video.svg");
-        b.animate(watch.object(), kInterfaceStagger, true);
-        engine::Button& decline = b.wideButton("NoThanks", p, {0.5f, 0.5f}, {0.0f, -270.0f}, "NO THANKS");
-        b.animate(decline.object(), 2 * kInterfaceStagger);
-        decline.onClick.listeners.push_back([&chance] { chance.OnGameOverButtonClick(); });
-        parts.oneMoreChanceVideoButton = &watch;
-        manager.oneMoreChanceGUI = &chance;
-    }
+    Screens screens{b, manager, shortcuts, parts};
+    buildMainMenu(screens);
+    buildInGame(screens);
+    buildPause(screens);
+    buildTutorial(screens);
+    buildGameOver(screens);
+    buildOneMoreChance(screens);
 }

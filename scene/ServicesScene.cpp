@@ -10,6 +10,7 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/RateManager.h"
 #include "services/social/RateUsPopup.h"
+#include "scene/InterfaceBuilder.h"
 #include "services/social/ShareManager.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
@@ -18,25 +19,20 @@
 namespace {
 // The game's own store page, where both the rate prompt and the menu's rate button lead.
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.verdax.skies";
-void bind(engine::Ref<engine::Button> button, std::function<void()> action) {
-    if (auto* b = button.get()) b->onClick.listeners.push_back(std::move(action));
-}
-
 /// The screens' buttons that reach the services.
 void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
-    if (auto* menu = scene.findObjectOfType<MainMenuGUI>(true))
-        bind(parts.mainMenuRateButton, [menu] { menu->OnRateButtonClick(); });
-    if (auto* over = scene.findObjectOfType<GameOverGUI>(true)) {
-        bind(parts.gameOverCoinButton, [over] { over->OnGetCoinButtonClick(); });
-        bind(parts.gameOverLeaderboardButton, [over] { over->OnLeaderboardButtonClick(); });
-        bind(parts.gameOverShareButton, [over] { over->OnShareButtonClick(); });
-    }
-    if (auto* chance = scene.findObjectOfType<OneMoreChanceGUI>(true))
-        bind(parts.oneMoreChanceVideoButton, [chance] { chance->OnOneMoreChanceButtonClick(); });
+    onClick(parts.mainMenuRateButton, scene.findObjectOfType<MainMenuGUI>(true), &MainMenuGUI::OnRateButtonClick);
+    auto* over = scene.findObjectOfType<GameOverGUI>(true);
+    onClick(parts.gameOverCoinButton, over, &GameOverGUI::OnGetCoinButtonClick);
+    onClick(parts.gameOverLeaderboardButton, over, &GameOverGUI::OnLeaderboardButtonClick);
+    onClick(parts.gameOverShareButton, over, &GameOverGUI::OnShareButtonClick);
+    onClick(parts.oneMoreChanceVideoButton, scene.findObjectOfType<OneMoreChanceGUI>(true),
+            &OneMoreChanceGUI::OnOneMoreChanceButtonClick);
     // The like button leads to the page and its hour without ads.
-    bind(parts.gameOverLikeButton, [] {
-        if (auto like = Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock::instance) like->LikePage();
-    });
+    if (auto* like = parts.gameOverLikeButton.get())
+        like->onClick.listeners.push_back([] {
+            if (auto page = Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock::instance) page->LikePage();
+        });
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
         ui.image("Icon", o, centre, {0.0f, 6.0f}, {90.0f, 90.0f}, "icon_back.svg");
         return o.add<engine::Button>();
     }();
-    back.onClick.listeners.push_back([&gui] { gui.OnBackButtonClick(); });
+    onClick(back, gui, &ShopGUI::OnBackButtonClick);
     ui.animate(back.object(), kInterfaceStagger);
 
     // The row of planes sits in the middle of the screen; the name and price read just under it.
@@ -149,9 +149,9 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
     gui.selectedItemPriceText = &ui.text("Price", price, centre, {40.0f, 0.0f}, {200.0f, 100.0f}, "", 72.0f, kGold);
 
     engine::Button& unlock = ui.wideButton("Unlock", s, {0.0f, 330.0f}, "UNLOCK", "icon_coin.svg");
-    unlock.onClick.listeners.push_back([&gui] { gui.onUnlockButtonClick(); });
+    onClick(unlock, gui, &ShopGUI::onUnlockButtonClick);
     engine::Button& play = ui.wideButton("Fly", s, {0.0f, 330.0f}, "FLY IT", "icon_play.svg");
-    play.onClick.listeners.push_back([&gui] { gui.onPlayButtonClick(); });
+    onClick(play, gui, &ShopGUI::onPlayButtonClick);
     // Unlock and play come and go with the middle plane, so they are not animated: a canvas only animates what
     // is shown when it first opens.
     gui.unlockButton = unlock.object().ref();
@@ -193,10 +193,8 @@ void buildShop(engine::Scene& scene, GameSceneParts& parts) {
     if (GUIManager* screens = parts.screens ? parts.screens->get<GUIManager>() : nullptr) {
         screens->shopGUI = &gui;
         // The shop buttons of the main menu and the game-over screen open the shop.
-        if (auto* menu = screens->mainMenuGUI.get(); menu && parts.mainMenuShopButton)
-            parts.mainMenuShopButton->onClick.listeners.push_back([menu] { menu->OnShopButtonClick(); });
-        if (auto* over = screens->gameOverGUI.get(); over && parts.gameOverShopButton)
-            parts.gameOverShopButton->onClick.listeners.push_back([over] { over->OnBallShopClick(); });
+        onClick(parts.mainMenuShopButton, screens->mainMenuGUI.get(), &MainMenuGUI::OnShopButtonClick);
+        onClick(parts.gameOverShopButton, screens->gameOverGUI.get(), &GameOverGUI::OnBallShopClick);
     }
     dressPlaneTemplate(parts);
 }
