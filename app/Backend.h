@@ -26,19 +26,6 @@ public:
     virtual void setInputFeeder(std::function<void()> feeder) { (void)feeder; }
 };
 
-/// No window and no drawing: a fixed frame time, for tests, reports and soak runs.
-class HeadlessClockBackend : public Backend {
-public:
-    explicit HeadlessClockBackend(float frameSeconds) : frameSeconds_(frameSeconds) {}
-    bool beginFrame(float& seconds) override {
-        seconds = frameSeconds_;
-        return true;
-    }
-
-private:
-    float frameSeconds_;
-};
-
 /// SDL: a window with real frame times, or (headless) an off-screen surface with a fixed frame time and
 /// the audio on the dummy driver. Draws, reads input (and the input script) and plays sound.
 class DisplayBackend : public Backend {
