@@ -18,11 +18,6 @@
 #include "platform/ui/PointerDispatch.h"
 
 namespace engine {
-namespace {
-
-constexpr float kAspect = 9.0f / 16.0f;  ///< the game is portrait, width over height
-
-}  // namespace
 
 Display::Display(const Settings& settings) : settings_(settings) {
     if (settings_.width <= 0 || settings_.height <= 0) throw Error("the window size must be positive");
@@ -153,16 +148,6 @@ void Display::updateArea() {
     renderer_->setArea(areaX_, areaY_, areaW_, areaH_);
     input_->setArea(pixelsPerPoint, areaX_, areaY_, areaW_, areaH_);
     input_->setDrawableSize(outW, outH);
-}
-
-Display::Area Display::letterbox(int outW, int outH) {
-    // The rest of the output stays black.
-    int w = std::max(1, outW), h = std::max(1, outH);
-    if (static_cast<float>(w) > static_cast<float>(h) * kAspect)
-        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * kAspect)));
-    else
-        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / kAspect)));
-    return Area{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 Vec2 Display::gameArea() const { return Vec2{static_cast<float>(areaW_), static_cast<float>(areaH_)}; }

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/render/FrameCapture.h"
+#include "platform/sdl/Letterbox.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -63,11 +64,6 @@ public:
 
     /// The game area in pixels.
     Vec2 gameArea() const;
-    /// The game area (the largest 9:16 rectangle, centred) in an output of this many pixels.
-    struct Area {
-        int x, y, width, height;
-    };
-    static Area letterbox(int outputWidth, int outputHeight);
     /// The drawn frame's game area, as the share feature and screenshots see it.
     Picture capture() const;
     Renderer& renderer() { return *renderer_; }
