@@ -16,7 +16,7 @@ class InputScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { Input::reset(); }
     void TearDown() override { Input::reset(); }
-    // One frame as the display runs it: edges cleared, then the script's events of that frame.
+    // One frame as the backend runs it: edges cleared, then the script's events of that frame.
     void frame(InputScript& s, std::uint64_t index, double seconds) {
         Input::beginFrame();
         s.feed(index, seconds);
