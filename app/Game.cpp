@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MixerDevice.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/core/Random.h"
@@ -25,10 +27,14 @@ double threadCpuMs() {
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
+// The scene goes first (its sources stop their voices on the way out), then the sound; the window closes
+// last, with the backend.
 Game::~Game() {
     engine::AdsSdk::shutdown();  // the ad SDK's thread must not answer into a scene that is going
     scene_.reset();
     engine::PrefsStore::close();
+    if (sound_) engine::AudioListener::setDevice(nullptr);
+    sound_.reset();
 }
 
 bool Game::openDataFolder() {
@@ -40,6 +46,11 @@ bool Game::openDataFolder() {
         engine::Log::error("the store could not be opened (" + error + "); records of this session will not be kept");
     }
     return true;
+}
+
+void Game::openSound() {
+    sound_ = engine::MixerDevice::open(options_.headless);
+    if (sound_) engine::AudioListener::setDevice(sound_);
 }
 
 bool Game::takeScreenshot(const std::string& path) {
@@ -60,6 +71,7 @@ int Game::run() {
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
+    openSound();
     backend_->attach(*scene_);
     if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
     scene_->addSystem(&physics_);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class MixerDevice;
+}
+
 /// The program: opens the data folder, the log and the store, builds the scene and runs the frame loop.
 class Game {
 public:
@@ -20,11 +24,13 @@ public:
 
 private:
     bool openDataFolder();
+    void openSound();
     bool takeScreenshot(const std::string& path);
     Options options_;
     engine::Context context_;  ///< first made, last gone: everything below lives in it
     std::unique_ptr<engine::Scene> scene_;
-    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<engine::Backend> backend_;
+    std::shared_ptr<engine::MixerDevice> sound_;  ///< opened after the window and closed before it
     engine::PhysicsSystem physics_;
     std::unique_ptr<Autopilot> autopilot_;
     FrameTimings timings_;

@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
 #include "platform/input/InputScript.h"
-#include "platform/sdl/Display.h"
+#include "platform/sdl/Letterbox.h"
 
 #include <CLI/CLI.hpp>
 
@@ -111,7 +111,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         return fail(fmt::format("input script {} cannot be read: {}", o.inputScript, std::strerror(errno)));
     if (!o.inputScript.empty()) {
         // Script points are pixels of the game area of a window of the size asked for.
-        const auto area = engine::Display::letterbox(o.windowWidth, o.windowHeight);
+        const auto area = engine::letterbox(o.windowWidth, o.windowHeight);
         try {
             o.script = std::make_shared<engine::InputScript>(engine::InputScript::load(
                 o.inputScript, {static_cast<float>(area.width), static_cast<float>(area.height)}));

@@ -14,7 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextureCache.h"
-#include "platform/sdl/Display.h"
+#include "platform/sdl/HeadlessBackend.h"
 #include "platform/ui/CanvasPainter.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -27,13 +27,13 @@ const engine::Quat kFlat = engine::eulerDegrees({90.0f, 0.0f, 0.0f});
 /// towards the middle, and a camera looking straight down that shows about 500 of them.
 struct CloudField {
     engine::Context context;
-    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::HeadlessBackend> backend;
     std::unique_ptr<engine::Scene> scene;
     engine::Camera* camera = nullptr;
 
     CloudField() {
         engine::Log::setQuiet(true);
-        display = std::make_unique<engine::Display>(engine::Display::Settings{540, 960, false, true});
+        backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Settings{540, 960});
         scene = std::make_unique<engine::Scene>(context);
         engine::Random::seed(5);
         scene->beginBuild();
@@ -54,12 +54,12 @@ struct CloudField {
             s.size = {3.2f, 2.0f};
         }
         scene->endBuild();
-        display->attach(*scene);
+        backend->attach(*scene);
     }
     ~CloudField() {
-        display->detach(*scene);
+        backend->detach(*scene);
         scene.reset();
-        display.reset();
+        backend.reset();
     }
 };
 
@@ -67,14 +67,14 @@ void BM_CullingPass35k(benchmark::State& state) {
     CloudField field;
     int seen = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(seen = field.display->renderer().cullSprites(*field.scene, *field.camera));
+        benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
     state.counters["in_view"] = seen;
 }
 BENCHMARK(BM_CullingPass35k)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame35k(benchmark::State& state) {
     CloudField field;
-    engine::Renderer& r = field.display->renderer();
+    engine::Renderer& r = field.backend->stage().renderer();
     r.render(*field.scene);  // rasterises the pictures once
     for (auto _ : state) r.render(*field.scene);
     state.counters["quads"] = r.stats().drawn;
@@ -86,7 +86,7 @@ BENCHMARK(BM_RenderFrame35k)->Unit(benchmark::kMillisecond);
 void BM_InterfacePass50(benchmark::State& state) {
     engine::Log::setQuiet(true);
     engine::Context context;
-    engine::Display display(engine::Display::Settings{540, 960, false, true});
+    engine::HeadlessBackend backend(engine::HeadlessBackend::Settings{540, 960});
     engine::Scene scene(context);
     engine::SceneObject& canvas = scene.create("Canvas");
     canvas.add<engine::RectTransform>();
@@ -118,15 +118,15 @@ void BM_InterfacePass50(benchmark::State& state) {
     for (int i = 0; i < 9; ++i)
         element(panel, 0, -700.0f + i * 30.0f, 900, 60).add<engine::Text>().text = "Score " + std::to_string(i * 10);
 
-    engine::TextureCache textures(display.sdlRenderer());
-    engine::GeometryBatch batch(display.sdlRenderer());
+    engine::TextureCache textures(backend.stage().sdlRenderer());
+    engine::GeometryBatch batch(backend.stage().sdlRenderer());
     batch.setCopyAlignedQuads(true);  // as the renderer does on the software surface
-    engine::CanvasPainter painter(display.sdlRenderer(), textures, batch);
+    engine::CanvasPainter painter(backend.stage().sdlRenderer(), textures, batch);
     // Clipped to one pixel, the software renderer's filling costs next to nothing: what is left is the
     // layout, the look-ups and the batching that the pass itself does.
     const bool clipped = state.range(0) == 1;
     const SDL_Rect pixel{0, 0, 1, 1};
-    SDL_RenderSetClipRect(display.sdlRenderer(), clipped ? &pixel : nullptr);
+    SDL_RenderSetClipRect(backend.stage().sdlRenderer(), clipped ? &pixel : nullptr);
     int quads = painter.draw(scene, 0, 0, 960);
     batch.flush();
     for (auto _ : state) {

@@ -14,7 +14,7 @@
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureCache.h"
-#include "platform/sdl/Display.h"
+#include "platform/sdl/HeadlessBackend.h"
 #include "platform/ui/CanvasPainter.h"
 #include "scene/GameScene.h"
 #include "scene/ScreensScene.h"
@@ -62,14 +62,12 @@ BENCHMARK(BM_InGameInterfaceLogic)->Unit(benchmark::kMicrosecond);
 void BM_InGameInterfaceDrawn(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     auto scene = inGame();
-    engine::Display::Settings settings;
-    settings.headless = true;
-    engine::Display display(settings);
-    display.attach(*scene);
-    display.renderer().setRasterize(true);  // headless runs draw only captured frames by themselves
+    engine::HeadlessBackend backend(engine::HeadlessBackend::Settings{});
+    backend.attach(*scene);
+    backend.stage().renderer().setRasterize(true);  // headless runs draw only captured frames by themselves
     scene->runFrame(1.0f / 60.0f);          // textures and texts are made once, before the measure
     runInGameFrames(state, *scene);
-    display.detach(*scene);
+    backend.detach(*scene);
 }
 BENCHMARK(BM_InGameInterfaceDrawn)->Unit(benchmark::kMicrosecond);
 
@@ -78,13 +76,13 @@ BENCHMARK(BM_InGameInterfaceDrawn)->Unit(benchmark::kMicrosecond);
 void BM_InGameInterfacePass(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     auto scene = inGame();
-    engine::Display display(engine::Display::Settings{540, 960, false, true});
-    engine::TextureCache textures(display.sdlRenderer());
-    engine::GeometryBatch batch(display.sdlRenderer());
+    engine::HeadlessBackend backend(engine::HeadlessBackend::Settings{540, 960});
+    engine::TextureCache textures(backend.stage().sdlRenderer());
+    engine::GeometryBatch batch(backend.stage().sdlRenderer());
     batch.setCopyAlignedQuads(true);  // as the renderer does on the software surface
-    engine::CanvasPainter painter(display.sdlRenderer(), textures, batch);
+    engine::CanvasPainter painter(backend.stage().sdlRenderer(), textures, batch);
     const SDL_Rect pixel{0, 0, 1, 1};
-    SDL_RenderSetClipRect(display.sdlRenderer(), &pixel);
+    SDL_RenderSetClipRect(backend.stage().sdlRenderer(), &pixel);
     painter.draw(*scene, 0, 0, 960);  // textures and texts are made once, before the measure
     batch.flush();
     GUICanvas* canvas = InGameGUI::instance->object().get<GUICanvas>();

@@ -17,7 +17,7 @@ const engine::Vec2 kArea{540.0f, 960.0f};
 class InputScriptTest : public ::testing::Test {
 protected:
     engine::Context context;  // input state starts fresh with it
-    // One frame as the display runs it: edges cleared, then the script's events of that frame.
+    // One frame as the backend runs it: edges cleared, then the script's events of that frame.
     void frame(InputScript& s, std::uint64_t index, double seconds) {
         Input::beginFrame();
         s.feed(index, seconds);

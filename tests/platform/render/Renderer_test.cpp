@@ -6,7 +6,7 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/sdl/Display.h"
+#include "platform/sdl/HeadlessBackend.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
@@ -24,9 +24,9 @@ class RendererTest : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        display = std::make_unique<engine::Display>(engine::Display::Settings{90, 160, false, true});
-        display->attach(*scene);
-        display->renderer().setRasterize(true);  // these tests look at every frame's drawing
+        backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Settings{90, 160});
+        backend->attach(*scene);
+        renderer().setRasterize(true);  // these tests look at every frame's drawing
         engine::SceneObject& cam = scene->create("Camera");
         cam.tag = "MainCamera";
         cam.transform().localPosition = {0, 10, 0};
@@ -37,9 +37,9 @@ protected:
         camera->background = {0, 0, 0, 1};
     }
     void TearDown() override {
-        display->detach(*scene);
+        backend->detach(*scene);
         scene.reset();
-        display.reset();
+        backend.reset();
         SceneFixture::TearDown();
     }
 
@@ -63,8 +63,10 @@ protected:
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 0.02f) << "channel " << i;
     }
 
+    engine::Renderer& renderer() { return backend->stage().renderer(); }
+
     const engine::Quat flat = engine::eulerDegrees({90, 0, 0});
-    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::HeadlessBackend> backend;
     engine::Camera* camera = nullptr;
 };
 
@@ -96,7 +98,7 @@ TEST_F(RendererTest, SpritesOutsideTheViewOrItsLayersAreCulledAndNotVisible) {
     frames(1);
     EXPECT_TRUE(otherLayer.isVisible());
     EXPECT_FALSE(outside.isVisible());
-    EXPECT_EQ(display->renderer().stats().considered, 5) << "each sprite is looked at once a frame, not per camera";
+    EXPECT_EQ(renderer().stats().considered, 5) << "each sprite is looked at once a frame, not per camera";
 }
 
 TEST_F(RendererTest, HigherSortingOrderIsDrawnOnTopAndColoursBlend) {
@@ -121,16 +123,16 @@ TEST_F(RendererTest, AMissingPictureIsNamedOnceAndDrawnAsAPlainQuad) {
 }
 
 TEST_F(RendererTest, AHeadlessRunDrawsOnlyTheFramesThatAreCaptured) {
-    display->renderer().setRasterize(false);  // as a headless display starts
+    renderer().setRasterize(false);  // as a headless backend starts
     auto& s = sprite({0, 0, 0}, {1, 0, 0, 1}, 0, "point.svg");
     auto& off = sprite({40, 0, 0}, {0, 1, 0, 1});
     frames(3);
     EXPECT_TRUE(s.isVisible()) << "the cameras still cull every frame";
     EXPECT_FALSE(off.isVisible());
-    EXPECT_EQ(display->renderer().textures().loads(), 0) << "nothing was drawn";
+    EXPECT_EQ(renderer().textures().loads(), 0) << "nothing was drawn";
     s.visible = false;  // what the frame's own pass saw stays as it was after a capture
     const auto shot = engine::FrameCapture::captureScreen();
-    EXPECT_EQ(display->renderer().textures().loads(), 1);
+    EXPECT_EQ(renderer().textures().loads(), 1);
     EXPECT_FALSE(s.isVisible());
     expectColour(pixel(shot, 45, 80), {1, 0, 0, 1});
 }
@@ -139,13 +141,13 @@ TEST_F(RendererTest, PicturesAreRasterisedOncePerSizeTheyNeed) {
     auto& a = sprite({-2, 0, 0}, {1, 1, 1, 1}, 0, "point.svg");
     sprite({2, 0, 0}, {1, 1, 1, 1}, 0, "point.svg");
     frames(3);
-    EXPECT_EQ(display->renderer().textures().loads(), 1);
+    EXPECT_EQ(renderer().textures().loads(), 1);
     a.object().transform().localScale = {8, 8, 8};  // 160 pixels wide now: a bigger raster
     frames(2);
-    EXPECT_EQ(display->renderer().textures().loads(), 2);
+    EXPECT_EQ(renderer().textures().loads(), 2);
     a.object().transform().localScale = {1, 1, 1};  // the big one serves small uses too
     frames(1);
-    EXPECT_EQ(display->renderer().textures().loads(), 2);
+    EXPECT_EQ(renderer().textures().loads(), 2);
 }
 
 TEST_F(RendererTest, TheGroundTextureRepeatsAndScrollsWithItsOffset) {

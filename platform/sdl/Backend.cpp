@@ -1,0 +1,35 @@
+#include "platform/sdl/Backend.h"
+
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/sdl/Stage.h"
+
+namespace engine {
+
+Backend::Backend(int width, int height) {
+    if (width <= 0 || height <= 0) throw Error("the window size must be positive");
+}
+
+void Backend::attach(Scene& scene) {
+    scene.addSystem(this);
+    scene.addSystem(&dispatch_);
+    stage().attach(scene);
+}
+
+void Backend::detach(Scene& scene) {
+    stage().detach(scene);
+    scene.removeSystem(&dispatch_);
+    scene.removeSystem(this);
+}
+
+void Backend::pollEvents(Scene&) {
+    Input::beginFrame();
+    pumpEvents();
+    // This frame started at the unscaled time before its own length was added.
+    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea());
+    if (feeder_) feeder_();
+    ++frame_;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/PointerDispatch.h"
+
+namespace engine {
+
+class InputScript;
+class Stage;
+
+/// Where the game is shown and where its input comes from: a window (WindowBackend) or an off-screen
+/// surface (HeadlessBackend). It takes part in the frame as the first system, reading the frame's input
+/// (the platform's events, then the input script's, then the feeder's) before the interface's pointer
+/// dispatch; its Stage draws after the late updates. Around each frame the loop asks it how long the
+/// frame lasts and then has it show the frame.
+class Backend : public FrameSystem {
+public:
+    /// SDL could not give us a window or a surface.
+    class Error : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    /// Says how long the frame about to run lasts; false when the program should end (the window closed).
+    virtual bool beginFrame(float& seconds) = 0;
+    /// Shows the frame once it is drawn and captured.
+    virtual void endFrame() = 0;
+    /// The game area, its drawing and its capture.
+    virtual Stage& stage() = 0;
+
+    /// Joins a scene's frame: input and pointer dispatch first, drawing after the late updates.
+    void attach(Scene& scene);
+    void detach(Scene& scene);
+
+    /// Events of a script are fed on their frames, as if they came from the platform (which still works).
+    void setInputScript(InputScript* script) { script_ = script; }
+    /// Input of a stand-in player (the autopilot), fed after the platform's and the script's each frame.
+    void setInputFeeder(std::function<void()> feeder) { feeder_ = std::move(feeder); }
+
+    void pollEvents(Scene& scene) final;
+
+protected:
+    /// Throws Error when the size asked for the window or the surface is not positive.
+    Backend(int width, int height);
+    /// This frame's events from the platform, read before the script's.
+    virtual void pumpEvents() {}
+
+private:
+    PointerDispatch dispatch_;
+    InputScript* script_ = nullptr;
+    std::function<void()> feeder_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "platform/sdl/Stage.h"
+
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasPainter.h"
+#include "platform/sdl/ReadPixels.h"
+
+namespace engine {
+
+Stage::Stage(SDL_Renderer* sdl, Drawing drawing) : sdl_(sdl), drawing_(drawing), renderer_(sdl) {
+    // The cameras still cull every frame either way, so what the game knows of visibility is the same.
+    renderer_.setRasterize(drawing_ == Drawing::everyFrame);
+    // The interface's canvases are drawn over the cameras with the renderer's own textures and batch.
+    renderer_.setOverlay(std::make_unique<CanvasPainter>(sdl_, renderer_.textures(), renderer_.batch()));
+    FrameCapture::setSource([this] { return capture(); });
+}
+
+Stage::~Stage() { FrameCapture::setSource({}); }
+
+void Stage::attach(Scene& scene) {
+    scene_ = &scene;
+    scene.addSystem(&renderer_);
+}
+
+void Stage::detach(Scene& scene) {
+    if (scene_ == &scene) scene_ = nullptr;
+    scene.removeSystem(&renderer_);
+}
+
+Area Stage::fit(int outputWidth, int outputHeight) {
+    area_ = letterbox(outputWidth, outputHeight);
+    Screen::setSize(area_.width, area_.height);
+    renderer_.setArea(area_.x, area_.y, area_.width, area_.height);
+    return area_;
+}
+
+Picture Stage::capture() {
+    if (drawing_ == Drawing::whenCaptured && scene_) renderer_.drawForCapture(*scene_);
+    return readPixels(sdl_, area_);
+}
+
+}  // namespace engine

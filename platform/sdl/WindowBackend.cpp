@@ -1,0 +1,156 @@
+#include "platform/sdl/WindowBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Application.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+
+/// Without a display SDL settles for an invisible window; a player would wait for nothing.
+void requireDisplay() {
+    const std::string video = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((video == "offscreen" || video == "dummy") && !(asked && *asked))
+        throw Backend::Error("no display to open a window on; --headless runs without one");
+}
+
+void setIcon(SDL_Window* window) {
+    SDL_RWops* logo = SDL_RWFromFile(Assets::picture("logo.svg").c_str(), "rb");
+    if (!logo) return;
+    if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(logo, 128, 128)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    SDL_RWclose(logo);
+}
+
+SDL_Window* openWindow(const WindowBackend::Settings& settings) {
+    requireDisplay();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int width = settings.width, height = settings.height;
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Created at the desktop's size, so that it fills the screen even where no window manager resizes it.
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window)
+        throw Backend::Error(std::string("cannot open the window (") + SDL_GetError() +
+                             "); --headless runs without a display");
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    setIcon(window);
+    return window;
+}
+
+SDL_Renderer* drawInto(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        Log::warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) throw Backend::Error(std::string("cannot draw into the window: ") + SDL_GetError());
+    return renderer;
+}
+
+/// Whether showing a frame waits for the screen; the log says what the window draws with.
+bool reportVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const char* video = SDL_GetCurrentVideoDriver();
+    Log::info(std::string("Window on ") + (video ? video : "an unknown video driver") + ", drawing with " + info.name +
+              (vsync ? " with vsync" : " without vsync"));
+    return vsync;
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend(const Settings& settings)
+    : Backend(settings.width, settings.height),
+      settings_(settings),
+      video_(SdlVideo::Driver::chosenBySdl),
+      window_(openWindow(settings)),
+      sdl_(drawInto(window_.get())),
+      vsync_(reportVsync(sdl_.get())),
+      stage_(sdl_.get(), Stage::Drawing::everyFrame) {
+    fitGameArea();
+    lastPresent_ = SDL_GetPerformanceCounter();
+    frameBegan_ = std::chrono::steady_clock::now();
+}
+
+bool WindowBackend::beginFrame(float& seconds) {
+    if (closeRequested_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    seconds = std::chrono::duration<float>(now - frameBegan_).count();
+    frameBegan_ = now;
+    return true;
+}
+
+void WindowBackend::endFrame() {
+    if (!waitsForScreen()) waitOutFrame();
+    SDL_RenderPresent(sdl_.get());
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+// A hidden or minimised window does not wait for the screen, so we wait ourselves.
+bool WindowBackend::waitsForScreen() const {
+    return vsync_ && !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+void WindowBackend::waitOutFrame() const {
+    const int fps = std::max(1, Time::targetFrameRate());
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = 1.0 / fps - elapsed;
+    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+}
+
+void WindowBackend::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            closeRequested_ = true;
+        else if (e.type == SDL_WINDOWEVENT)
+            onWindowEvent(e.window.event);
+        else
+            input_.handle(e);
+    }
+}
+
+void WindowBackend::onWindowEvent(std::uint8_t event) {
+    if (event == SDL_WINDOWEVENT_SIZE_CHANGED || event == SDL_WINDOWEVENT_RESIZED) fitGameArea();
+    if (event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED)
+        Application::notifyFocusLost();  // the game pauses a run the player has turned away from
+}
+
+void WindowBackend::fitGameArea() {
+    int outW = settings_.width, outH = settings_.height;
+    SDL_GetRendererOutputSize(sdl_.get(), &outW, &outH);
+    const Area area = stage_.fit(outW, outH);
+    input_.setArea(pixelsPerPoint(outW, outH), area.x, area.y, area.width, area.height);
+    input_.setDrawableSize(outW, outH);
+}
+
+Vec2 WindowBackend::pixelsPerPoint(int outputWidth, int outputHeight) const {
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    if (winW <= 0 || winH <= 0) return Vec2{1.0f};
+    return Vec2{static_cast<float>(outputWidth) / static_cast<float>(winW),
+                static_cast<float>(outputHeight) / static_cast<float>(winH)};
+}
+
+}  // namespace engine

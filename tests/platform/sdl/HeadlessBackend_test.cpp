@@ -1,0 +1,90 @@
+#include "platform/sdl/HeadlessBackend.h"
+
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/Screen.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+using engine::HeadlessBackend;
+using engine::Input;
+using engine::Vec2;
+
+class HeadlessBackendTest : public test::SceneFixture {
+protected:
+    void TearDown() override {
+        if (backend) backend->detach(*scene);
+        scene.reset();
+        backend.reset();
+        SceneFixture::TearDown();
+    }
+    void open(HeadlessBackend::Settings settings) {
+        backend = std::make_unique<HeadlessBackend>(settings);
+        backend->attach(*scene);
+    }
+    /// Frames as the program's loop runs them, each as long as the backend says.
+    void run(int count) {
+        for (int i = 0; i < count; ++i) {
+            float seconds = 0.0f;
+            ASSERT_TRUE(backend->beginFrame(seconds));
+            EXPECT_FLOAT_EQ(seconds, 0.025f) << "every frame lasts the fixed time";
+            scene->runFrame(seconds);
+            backend->endFrame();
+        }
+    }
+
+    std::unique_ptr<HeadlessBackend> backend;
+};
+
+TEST_F(HeadlessBackendTest, TheSurfaceIsLetterboxedForTheScreenAndForCaptures) {
+    open({100, 100, 0.025f});
+    run(2);
+    EXPECT_EQ(engine::Screen::size(), Vec2(56.0f, 100.0f));
+    const engine::Picture shot = engine::FrameCapture::captureScreen();
+    EXPECT_EQ(shot.width, 56);
+    EXPECT_EQ(shot.height, 100);
+    backend->detach(*scene);
+    backend.reset();
+    EXPECT_TRUE(engine::FrameCapture::captureScreen().empty());
+    EXPECT_EQ(engine::Log::count("warning: the frame cannot be captured: nothing is drawing"), 1)
+        << "a closed backend leaves nothing to read from";
+}
+
+TEST_F(HeadlessBackendTest, ScriptEventsArriveOnTheirFramesBeforeTheFeederLooks) {
+    open({90, 160, 0.025f});
+    engine::InputScript script = engine::InputScript::parse(R"([
+        {"frame": 1, "type": "press", "x": 10, "y": 20},
+        {"time": 0.07, "type": "release", "x": 30, "y": 40}
+    ])",
+                                                            "s.json", {90.0f, 160.0f});
+    backend->setInputScript(&script);
+    struct Seen {
+        bool pressed, held, released;
+        Vec2 at;
+    };
+    std::vector<Seen> seen;
+    backend->setInputFeeder([&] {
+        seen.push_back({Input::pointerPressedThisFrame(), Input::pointerHeld(), Input::pointerReleasedThisFrame(),
+                        Input::pointerPosition()});
+    });
+    run(4);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].held) << "frames count from 0";
+    EXPECT_TRUE(seen[1].pressed);
+    EXPECT_EQ(seen[1].at, Vec2(10.0f, 20.0f));
+    EXPECT_FALSE(seen[2].pressed) << "the edge is cleared at the start of the next frame";
+    EXPECT_TRUE(seen[2].held);
+    EXPECT_TRUE(seen[3].released) << "0.07 s falls on frame 3, which begins at 0.075 s";
+    EXPECT_EQ(seen[3].at, Vec2(30.0f, 40.0f));
+}
+
+TEST_F(HeadlessBackendTest, ASizeThatIsNotPositiveIsRefused) {
+    for (const HeadlessBackend::Settings& s : {HeadlessBackend::Settings{0, 160}, HeadlessBackend::Settings{90, -1}})
+        EXPECT_THROW(open(s), engine::Backend::Error) << s.width << "x" << s.height;
+}
+
+}  // namespace
