@@ -193,10 +193,7 @@ void LeaderboardScreen::show(const std::string& board) {
     if (!scene) return;
     SceneObject& root = canvas(*scene, "LeaderboardScreen", kScreensOrder);
     current = Ref<LeaderboardScreen>(root.add<LeaderboardScreen>());
-    SceneObject& shade = fill(root, "LeaderboardShade");
-    image(shade, "", kDim, true);
-    SceneObject& card = element(shade, "LeaderboardCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1400.0f});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    SceneObject& card = modalCard(root, "LeaderboardShade", "LeaderboardCard", {0.0f, 0.0f}, {900.0f, 1400.0f}).card;
     SceneObject& trophy =
         element(card, "LeaderboardTrophy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 560.0f}, {150.0f, 150.0f});
     image(trophy, "icon_trophy.svg");
