@@ -1,5 +1,6 @@
 #include "scene/ServicesScene.h"
 
+#include "platform/services/AdOverlay.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/ads/FBLikeToUnlock.h"
@@ -37,11 +38,28 @@ void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
     });
 }
 
+/// What the desktop stand-in's house ads say and show about the game.
+engine::HouseAd houseAd() {
+    engine::HouseAd ad;
+    ad.title = "Verdax Skies";
+    ad.logo = "logo.svg";
+    ad.bannerText = "Verdax Skies: new planes wait in the shop!";
+    ad.bannerTag = "Ad  |  Free to play";
+    ad.bannerIcon = "plane_0.svg";
+    ad.interstitialHeadline = "Dodge the missiles, grab the coins, fly on.";
+    ad.interstitialPictures = {"plane_2.svg", "plane_3.svg", "plane_4.svg", "plane_5.svg"};
+    ad.interstitialPitch = "New planes wait in the shop.";
+    ad.interstitialCallToAction = "Free to play. Fly now!";
+    ad.videoPicture = "plane_1.svg";
+    return ad;
+}
+
 }  // namespace
 
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     using namespace Verdax::Assets::VantoroAdnetworks;
 
+    engine::AdOverlay::setHouseAd(houseAd());  // before the ad manager below asks for its first banner
     engine::SceneObject& ads = scene.create("AdManager");
     parts.adManager = ads.ref();
     auto& manager = ads.add<AdNetworksManager>();  // first: a later scene's copy goes before the rest wakes
