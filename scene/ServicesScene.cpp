@@ -40,18 +40,18 @@ void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
 
 /// What the desktop stand-in's house ads say and show about the game.
 engine::HouseAd houseAd() {
-    engine::HouseAd ad;
-    ad.title = "Verdax Skies";
-    ad.logo = "logo.svg";
-    ad.bannerText = "Verdax Skies: new planes wait in the shop!";
-    ad.bannerTag = "Ad  |  Free to play";
-    ad.bannerIcon = "plane_0.svg";
-    ad.interstitialHeadline = "Dodge the missiles, grab the coins, fly on.";
-    ad.interstitialPictures = {"plane_2.svg", "plane_3.svg", "plane_4.svg", "plane_5.svg"};
-    ad.interstitialPitch = "New planes wait in the shop.";
-    ad.interstitialCallToAction = "Free to play. Fly now!";
-    ad.videoPicture = "plane_1.svg";
-    return ad;
+    return {
+        .title = "Verdax Skies",
+        .logo = "logo.svg",
+        .bannerText = "Verdax Skies: new planes wait in the shop!",
+        .bannerTag = "Ad  |  Free to play",
+        .bannerIcon = "plane_0.svg",
+        .interstitialHeadline = "Dodge the missiles, grab the coins, fly on.",
+        .interstitialPictures = {"plane_2.svg", "plane_3.svg", "plane_4.svg", "plane_5.svg"},
+        .interstitialPitch = "New planes wait in the shop.",
+        .interstitialCallToAction = "Free to play. Fly now!",
+        .videoPicture = "plane_1.svg",
+    };
 }
 
 }  // namespace

@@ -42,14 +42,11 @@ SceneObject& houseAdCard(SceneObject& parent, const std::string& prefix, const s
 
 AdOverlay* AdOverlay::ensure() {
     if (auto* o = current.get()) return o;
-    Scene* scene = Scene::current();
-    if (!scene) return nullptr;
-    SceneObject& root = overlay::canvas(*scene, "AdOverlay", overlay::kAdsOrder);
-    auto& self = root.add<AdOverlay>();
-    current = Ref<AdOverlay>(self);
-    self.build();
-    self.onUpdate();
-    return &self;
+    AdOverlay* self = overlay::open(current, "AdOverlay", overlay::kAdsOrder);
+    if (!self) return nullptr;
+    self->build();
+    self->onUpdate();
+    return self;
 }
 
 void AdOverlay::setHouseAd(HouseAd ad) {

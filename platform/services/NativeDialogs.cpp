@@ -88,11 +88,7 @@ void NativeDialogs::reset() {
 
 DialogOverlay* DialogOverlay::ensure() {
     if (auto* o = current.get()) return o;
-    Scene* scene = Scene::current();
-    if (!scene) return nullptr;
-    SceneObject& root = overlay::canvas(*scene, "DialogOverlay", overlay::kDialogsOrder);
-    current = Ref<DialogOverlay>(root.add<DialogOverlay>());
-    return current.get();
+    return overlay::open(current, "DialogOverlay", overlay::kDialogsOrder);
 }
 
 void DialogOverlay::refresh() {

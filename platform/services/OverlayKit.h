@@ -26,6 +26,15 @@ std::string wrap(const std::string& line, std::size_t width);
 
 /// A canvas of its own at the root, kept across reloads so that what it shows outlives a reload.
 SceneObject& canvas(Scene& scene, const std::string& name, int sortingOrder);
+/// An overlay on a canvas of its own in the current scene, made the `current` one; nullptr without a scene.
+template <class Overlay>
+Overlay* open(Ref<Overlay>& current, const std::string& name, int sortingOrder) {
+    Scene* scene = Scene::current();
+    if (!scene) return nullptr;
+    Overlay& overlay = canvas(*scene, name, sortingOrder).template add<Overlay>();
+    current = Ref<Overlay>(overlay);
+    return &overlay;
+}
 /// An interface element; anchors, pivot, position and size in the canvas's reference units.
 SceneObject& element(SceneObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
                      Vec2 size, Vec2 pivot = {0.5f, 0.5f});

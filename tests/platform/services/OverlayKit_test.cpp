@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/PointerDispatch.h"
+#include "tests/support/Finger.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -23,16 +24,6 @@ protected:
         engine::Input::reset();
         SceneFixture::TearDown();
     }
-    void tap(Vec2 at) {
-        engine::Input::beginFrame();
-        engine::Input::pointerMove(at);
-        engine::Input::pointerDown(at);
-        frames(1);
-        engine::Input::beginFrame();
-        engine::Input::pointerUp(at);
-        frames(1);
-    }
-
     struct Presses {
         int under = 0;   ///< reached a button over the whole screen under the overlay
         int beside = 0;  ///< reached the card's answer to a press beside it
@@ -51,7 +42,7 @@ protected:
         std::function<void()> beside;
         if (answersBeside) beside = [&] { ++presses.beside; };
         engine::overlay::modalCard(root, "Shade", "Card", {0.0f, 0.0f}, {600.0f, 400.0f}, beside);
-        tap(at);
+        test::tap(at, [this] { frames(1); });
         scene->removeSystem(&dispatch);
         return presses;
     }
