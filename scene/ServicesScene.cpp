@@ -2,6 +2,7 @@
 
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
+#include "platform/services/AdOverlay.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/ads/FBLikeToUnlock.h"
@@ -35,6 +36,22 @@ void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
         });
 }
 
+/// What the desktop stand-in's house ads say and show about the game.
+engine::HouseAd houseAd() {
+    return {
+        .title = "Verdax Skies",
+        .logo = "logo.svg",
+        .bannerText = "Verdax Skies: new planes wait in the shop!",
+        .bannerTag = "Ad  |  Free to play",
+        .bannerIcon = "plane_0.svg",
+        .interstitialHeadline = "Dodge the missiles, grab the coins, fly on.",
+        .interstitialPictures = {"plane_2.svg", "plane_3.svg", "plane_4.svg", "plane_5.svg"},
+        .interstitialPitch = "New planes wait in the shop.",
+        .interstitialCallToAction = "Free to play. Fly now!",
+        .videoPicture = "plane_1.svg",
+    };
+}
+
 }  // namespace
 
 void bindLikeThanks(Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock& like) {
@@ -52,6 +69,7 @@ void bindRatePrompt(RateUsPopup& rate) {
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     using namespace Verdax::Assets::VantoroAdnetworks;
 
+    engine::AdOverlay::setHouseAd(houseAd());  // before the ad manager below asks for its first banner
     engine::SceneObject& ads = scene.create("AdManager");
     parts.adManager = ads.ref();
     auto& manager = ads.add<AdNetworksManager>();  // first: a later scene's copy goes before the rest wakes

@@ -1,22 +1,22 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/core/Log.h"
-
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
+
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -119,9 +119,7 @@ bool damagedCode(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-Verdict fault(sqlite3* db, int rc) {
-    return {damagedCode(rc) ? Health::damaged : Health::failed, message(db), rc};
-}
+Verdict fault(sqlite3* db, int rc) { return {damagedCode(rc) ? Health::damaged : Health::failed, message(db), rc}; }
 
 /// Runs a one-column query; rows land in `out` as text.
 int query(sqlite3* db, const char* sql, std::vector<std::string>& out) {
@@ -152,7 +150,8 @@ Verdict inspect(sqlite3* db) {
     if (!ours) {
         if (objects.empty() && (id.empty() || id.front() == "0") && (version.empty() || version.front() == "0"))
             return {Health::fresh, "", SQLITE_OK};
-        return {Health::damaged, "not a prefs store: it holds " + std::to_string(objects.size()) + " other tables or indexes",
+        return {Health::damaged,
+                "not a prefs store: it holds " + std::to_string(objects.size()) + " other tables or indexes",
                 SQLITE_OK};
     }
     if (version.empty() || version.front() != std::to_string(schemaVersion))
@@ -187,7 +186,8 @@ Verdict examine(const std::string& path) {
     if (ec) return {Health::failed, ec.message(), SQLITE_OK};
     if (size == 0) {
         // Values may live only in the journal; those are kept aside rather than dropped.
-        if (fs::file_size(path + "-wal", ec) > 0 && !ec) return {Health::damaged, "an empty file beside a journal", SQLITE_OK};
+        if (fs::file_size(path + "-wal", ec) > 0 && !ec)
+            return {Health::damaged, "an empty file beside a journal", SQLITE_OK};
         return {Health::fresh, "", SQLITE_OK};
     }
     static constexpr char magic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
@@ -324,12 +324,21 @@ bool fitsInt(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 
-/// Runs one write; outside a transaction it is committed when this returns.
-void write(Store& s, const std::string& key, sqlite3_stmt* st, const char* verb) {
+/// The one way in for every write: the store ready, the key bound first and the rest by `bindRest`, the
+/// statement reset afterwards; outside a transaction the write is committed when this returns.
+template <class BindRest>
+void write(sqlite3_stmt* Store::*statement, const std::string& key, const char* verb, BindRest bindRest) {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    ready();
+    sqlite3_stmt* st = s.*statement;
     if (!st) {
         Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + ": no store");
         return;
     }
+    Use use(st);
+    bindText(st, 1, key);
+    bindRest(st);
     if (s.depth > 0 && s.doomed) {
         Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + " in " + s.path +
                    ": the transaction has already failed");
@@ -343,21 +352,16 @@ void write(Store& s, const std::string& key, sqlite3_stmt* st, const char* verb)
 }
 
 void put(const std::string& key, int kind, std::int32_t intValue, const std::string* text) {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    ready();
-    if (!s.put) return write(s, key, nullptr, "store");
-    Use use(s.put);
-    bindText(s.put, 1, key);
-    sqlite3_bind_int(s.put, 2, kind);
-    if (text) {
-        sqlite3_bind_null(s.put, 3);
-        bindText(s.put, 4, *text);
-    } else {
-        sqlite3_bind_int(s.put, 3, intValue);
-        sqlite3_bind_null(s.put, 4);
-    }
-    write(s, key, s.put, "store");
+    write(&Store::put, key, "store", [&](sqlite3_stmt* st) {
+        sqlite3_bind_int(st, 2, kind);
+        if (text) {
+            sqlite3_bind_null(st, 3);
+            bindText(st, 4, *text);
+        } else {
+            sqlite3_bind_int(st, 3, intValue);
+            sqlite3_bind_null(st, 4);
+        }
+    });
 }
 
 }  // namespace
@@ -458,13 +462,7 @@ bool PrefsStore::hasKey(const std::string& key) {
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
-    Store& s = store();
-    std::lock_guard lock(s.mutex);
-    ready();
-    if (!s.remove) return write(s, key, nullptr, "delete");
-    Use use(s.remove);
-    bindText(s.remove, 1, key);
-    write(s, key, s.remove, "delete");
+    write(&Store::remove, key, "delete", [](sqlite3_stmt*) {});
 }
 
 std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
@@ -483,10 +481,11 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
             entries.emplace_back(std::move(key), static_cast<std::int32_t>(number));
         } else if (kind == textKind) {
             const unsigned char* text = sqlite3_column_text(s.list, 3);
-            entries.emplace_back(std::move(key),
-                                 std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(s.list, 3)));
+            entries.emplace_back(std::move(key), std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                                             sqlite3_column_bytes(s.list, 3)));
         } else {
-            Log::warning("prefs: skipping " + inQuotes(key) + " in " + s.path + ": its value is neither an int nor a text");
+            Log::warning("prefs: skipping " + inQuotes(key) + " in " + s.path +
+                         ": its value is neither an int nor a text");
         }
     }
     if (rc != SQLITE_DONE) Log::error("prefs: cannot list the keys of " + s.path + ": " + message(s.db));

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "platform/core/Log.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -24,13 +25,28 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 }  // namespace
 
-TextureCache::~TextureCache() { clear(); }
+CachedTexture::CachedTexture(SDL_Renderer* renderer, SDL_Surface* surface)
+    : texture(SDL_CreateTextureFromSurface(renderer, surface)), width(surface->w), height(surface->h) {
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
 
-void TextureCache::clear() {
-    for (auto& [name, entry] : entries_)
-        for (Texture& t : entry.sizes)
-            if (t.texture) SDL_DestroyTexture(t.texture);
-    entries_.clear();
+CachedTexture::~CachedTexture() {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+CachedTexture::CachedTexture(CachedTexture&& other) noexcept
+    : texture(std::exchange(other.texture, nullptr)), width(other.width), height(other.height) {}
+
+CachedTexture& CachedTexture::operator=(CachedTexture&& other) noexcept {
+    if (this != &other) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = std::exchange(other.texture, nullptr);
+        width = other.width;
+        height = other.height;
+    }
+    return *this;
 }
 
 const TextureCache::Texture* TextureCache::get(const std::string& picture, float pixels) {
@@ -61,20 +77,17 @@ const TextureCache::Texture* TextureCache::load(const std::string& picture, Entr
         surface = entry.vector ? IMG_LoadSizedSVG_RW(file, rasterSize, rasterSize) : IMG_Load_RW(file, 0);
         SDL_RWclose(file);
     }
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (!texture) {
+    Texture t{surface ? CachedTexture(renderer_, surface) : CachedTexture(), entry.vector ? rasterSize : 0};
+    if (!t.texture) {
         entry.missing = true;
         Log::warning("picture could not be loaded: " + picture + " (" + SDL_GetError() + "; drawn as a plain quad)");
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    Texture t{texture, surface->w, surface->h, entry.vector ? rasterSize : 0};
     SDL_FreeSurface(surface);
-    auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), t,
-                               [](const Texture& a, const Texture& b) { return a.rasterSize < b.rasterSize; });
-    return &*entry.sizes.insert(at, t);
+    auto at = std::lower_bound(entry.sizes.begin(), entry.sizes.end(), t.rasterSize,
+                               [](const Texture& a, int size) { return a.rasterSize < size; });
+    return &*entry.sizes.insert(at, std::move(t));
 }
 
 }  // namespace engine

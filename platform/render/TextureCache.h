@@ -4,9 +4,26 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
+
+/// A texture a cache made from a surface, with its size in pixels: blended over what lies under it and
+/// smoothly scaled, as every picture and every line of text is drawn. It owns its texture: it moves,
+/// never copies, and frees the texture when it goes.
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;  ///< nullptr when SDL could not make it
+    int width = 0;
+    int height = 0;
+
+    CachedTexture() = default;
+    /// The surface stays the caller's.
+    CachedTexture(SDL_Renderer* renderer, SDL_Surface* surface);
+    ~CachedTexture();
+    CachedTexture(CachedTexture&& other) noexcept;
+    CachedTexture& operator=(CachedTexture&& other) noexcept;
+};
 
 /// Pictures of the assets folder turned into textures, each loaded once per raster size. An SVG is
 /// rasterised at the smallest power of two (32..2048 pixels on its longer side) that covers the largest
@@ -15,14 +32,10 @@ namespace engine {
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    struct Texture {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+    struct Texture : CachedTexture {
         int rasterSize = 0;  ///< longer side asked for (0: a bitmap at its own size)
     };
 
@@ -30,7 +43,7 @@ public:
     const Texture* get(const std::string& picture, float pixels);
     /// How many times a file was read and rasterised (a cache miss).
     int loads() const { return loads_; }
-    void clear();
+    void clear() { entries_.clear(); }
 
     static constexpr int kMinRaster = 32;
     static constexpr int kMaxRaster = 2048;

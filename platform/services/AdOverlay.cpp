@@ -11,85 +11,111 @@
 namespace engine {
 namespace {
 
-void houseAdCard(SceneObject& parent, const std::string& prefix, const std::string& headline) {
+HouseAd& shownAd() {
+    static HouseAd ad;
+    return ad;
+}
+
+/// A picture element; left out when the game handed in no picture for it.
+SceneObject* picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                     const std::string& file) {
+    if (file.empty()) return nullptr;
+    SceneObject& o = overlay::element(parent, name, anchor, anchor, position, size);
+    overlay::image(o, file);
+    return &o;
+}
+
+/// The full-screen card of the interstitial and the video; returns the shade that holds it.
+SceneObject& houseAdCard(SceneObject& parent, const std::string& prefix, const std::string& headline) {
     using namespace overlay;
-    SceneObject& card = element(parent, prefix + "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 60.0f}, {860.0f, 1180.0f});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    const HouseAd& ad = shownAd();
+    const Modal modal = modalCard(parent, prefix, prefix + "Card", {0.0f, 60.0f}, {860.0f, 1180.0f});
+    SceneObject& card = modal.card;
     text(card, prefix + "Tag", "Ad", 34.0f, {-360.0f, 540.0f}, {120.0f, 60.0f}, kGold, true);
-    SceneObject& logo = element(card, prefix + "Logo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 300.0f}, {560.0f, 300.0f});
-    image(logo, "logo.svg");
-    text(card, prefix + "Title", "Verdax Skies", 84.0f, {0.0f, 80.0f}, {800.0f, 110.0f}, kWhite, true);
+    picture(card, prefix + "Logo", {0.5f, 0.5f}, {0.0f, 300.0f}, {560.0f, 300.0f}, ad.logo);
+    text(card, prefix + "Title", ad.title, 84.0f, {0.0f, 80.0f}, {800.0f, 110.0f}, kWhite, true);
     text(card, prefix + "Headline", headline, 38.0f, {0.0f, -20.0f}, {780.0f, 80.0f}, kSky);
+    return modal.shade;
 }
 
 }  // namespace
 
 AdOverlay* AdOverlay::ensure() {
     if (auto* o = current.get()) return o;
-    Scene* scene = Scene::current();
-    if (!scene) return nullptr;
+    AdOverlay* self = overlay::open(current, "AdOverlay", overlay::kAdsOrder);
+    if (!self) return nullptr;
+    self->build();
+    self->onUpdate();
+    return self;
+}
+
+void AdOverlay::setHouseAd(HouseAd ad) {
+    if (ad == shownAd()) return;  // the scene hands the same one in at every reload
+    shownAd() = std::move(ad);
+    if (auto* o = current.get()) {
+        o->build();
+        o->follow();
+    }
+}
+
+void AdOverlay::build() {
     using namespace overlay;
-    SceneObject& root = canvas(*scene, "AdOverlay", kAdsOrder);
-    auto& self = root.add<AdOverlay>();
-    current = Ref<AdOverlay>(self);
+    for (const Ref<SceneObject>& old : {banner, interstitial, rewarded})
+        if (auto* o = old.get()) scene().destroy(*o);
+    videoPlane = {};
+    const HouseAd& ad = shownAd();
+    SceneObject& root = object();
 
     // Banner: a strip across the screen's width.
-    SceneObject& banner =
+    SceneObject& strip =
         element(root, "AdBanner", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 150.0f}, {0.5f, 1.0f});
-    image(banner, "", kNavy);  // lets the game's own buttons under it be pressed
-    SceneObject& bannerIcon =
-        element(banner, "AdBannerIcon", {0.0f, 0.5f}, {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f});
-    image(bannerIcon, "plane_0.svg");
-    text(banner, "AdBannerText", "Verdax Skies: new planes wait in the shop!", 34.0f, {60.0f, 10.0f}, {860.0f, 60.0f},
-         kWhite, true);
-    text(banner, "AdBannerTag", "Ad  |  Free to play", 26.0f, {60.0f, -38.0f}, {860.0f, 40.0f}, kGold);
+    image(strip, "", kNavy);  // lets the game's own buttons under it be pressed
+    picture(strip, "AdBannerIcon", {0.0f, 0.5f}, {90.0f, 0.0f}, {120.0f, 120.0f}, ad.bannerIcon);
+    text(strip, "AdBannerText", ad.bannerText, 34.0f, {60.0f, 10.0f}, {860.0f, 60.0f}, kWhite, true);
+    text(strip, "AdBannerTag", ad.bannerTag, 26.0f, {60.0f, -38.0f}, {860.0f, 40.0f}, kGold);
     SceneObject& edge =
-        element(banner, "AdBannerEdge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 6.0f}, {0.5f, 0.0f});
+        element(strip, "AdBannerEdge", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 6.0f}, {0.5f, 0.0f});
     image(edge, "", kSky);
-    self.banner = banner.ref();
-    self.bannerRect = Ref<RectTransform>(banner.get<RectTransform>());
+    banner = strip.ref();
+    bannerRect = Ref<RectTransform>(strip.get<RectTransform>());
 
     // Interstitial: the whole screen until its close button is pressed.
-    SceneObject& inter = fill(root, "AdInterstitial");
-    image(inter, "", kDim, true);
-    houseAdCard(inter, "AdInterstitial", "Dodge the missiles, grab the coins, fly on.");
-    for (int i = 0; i < 4; ++i) {
-        SceneObject& plane = element(inter, "AdInterstitialPlane" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {-270.0f + 180.0f * static_cast<float>(i), -200.0f}, {150.0f, 150.0f});
-        image(plane, "plane_" + std::to_string(i + 2) + ".svg");
+    SceneObject& inter = houseAdCard(root, "AdInterstitial", ad.interstitialHeadline);
+    const std::size_t count = ad.interstitialPictures.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = 180.0f * (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f);
+        picture(inter, "AdInterstitialPlane" + std::to_string(i), {0.5f, 0.5f}, {x, -200.0f}, {150.0f, 150.0f},
+                ad.interstitialPictures[i]);
     }
-    text(inter, "AdInterstitialPitch", "New planes wait in the shop.", 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite,
-         true);
-    text(inter, "AdInterstitialFree", "Free to play. Fly now!", 36.0f, {0.0f, -410.0f}, {780.0f, 60.0f}, kGold);
+    text(inter, "AdInterstitialPitch", ad.interstitialPitch, 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite, true);
+    text(inter, "AdInterstitialFree", ad.interstitialCallToAction, 36.0f, {0.0f, -410.0f}, {780.0f, 60.0f}, kGold);
     button(
         inter, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
-    self.interstitial = inter.ref();
+    interstitial = inter.ref();
 
     // Rewarded video: a short house video with a countdown; its reward comes only at the end.
-    SceneObject& video = fill(root, "AdRewarded");
-    image(video, "", kDim, true);
-    houseAdCard(video, "AdRewarded", "Watch to the end for your reward.");
-    SceneObject& plane =
-        element(video, "AdRewardedPlane", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -200.0f}, {160.0f, 160.0f});
-    image(plane, "plane_1.svg");
-    self.videoPlane = Ref<RectTransform>(plane.get<RectTransform>());
-    self.countdown =
-        Ref<Text>(text(video, "AdRewardedCountdown", "", 56.0f, {0.0f, -380.0f}, {800.0f, 90.0f}, kGold, true));
-    self.closeHint = Ref<Text>(text(video, "AdRewardedHint", "", 34.0f, {0.0f, -460.0f}, {800.0f, 70.0f}, kWhite));
+    SceneObject& video = houseAdCard(root, "AdRewarded", "Watch to the end for your reward.");
+    if (SceneObject* plane =
+            picture(video, "AdRewardedPlane", {0.5f, 0.5f}, {0.0f, -200.0f}, {160.0f, 160.0f}, ad.videoPicture))
+        videoPlane = Ref<RectTransform>(plane->get<RectTransform>());
+    countdown = Ref<Text>(text(video, "AdRewardedCountdown", "", 56.0f, {0.0f, -380.0f}, {800.0f, 90.0f}, kGold, true));
+    closeHint = Ref<Text>(text(video, "AdRewardedHint", "", 34.0f, {0.0f, -460.0f}, {800.0f, 70.0f}, kWhite));
     button(video, "AdRewardedMore", "More info", {0.0f, -620.0f}, {420.0f, 140.0f}, [] { AdsSdk::leaveApplication(); });
     button(
         video, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
-    self.rewarded = video.ref();
+    rewarded = video.ref();
 
-    banner.setActive(false);
+    strip.setActive(false);
     inter.setActive(false);
     video.setActive(false);
-    self.onUpdate();
-    return &self;
 }
 
 void AdOverlay::onUpdate() {
     AdsSdk::tick(Time::unscaledDeltaTime());
+    follow();
+}
+
+void AdOverlay::follow() {
     const auto shownBanner = AdsSdk::visibleBanner();
     if (auto* b = banner.get()) b->setActive(shownBanner != nullptr);
     if (shownBanner && !bannerWasVisible_) AdsSdk::bannerAppeared();

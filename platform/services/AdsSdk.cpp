@@ -151,6 +151,21 @@ void AdsSdk::post(bool load, std::function<void()> event) {
     if (fault == Fault::duplicate) s.thread.post(delay, std::move(event));
 }
 
+void AdsSdk::load(const std::string& kind, int AdsRecord::*loads, std::shared_ptr<const void> keepAlive,
+                  std::atomic<bool>& loaded, AdEvent<>& onLoaded, AdEvent<std::string>& onFailed) {
+    note([loads](AdsRecord& r) { ++(r.*loads); });
+    post(true, [kind, keepAlive = std::move(keepAlive), &loaded, &onLoaded, &onFailed] {
+        if (loadsFail()) {
+            raised(kind + " failed to load");
+            onFailed.raise(kNoFill);
+            return;
+        }
+        loaded = true;
+        raised(kind + " loaded");
+        onLoaded.raise();
+    });
+}
+
 namespace {
 /// Raises, at the start of each frame, every event due by the frame's unscaled time.
 class AdsGameClock : public FrameSystem {
@@ -212,18 +227,7 @@ std::shared_ptr<BannerView> BannerView::create(std::string adUnitId, AdSize, AdP
 }
 
 void BannerView::loadAd(const AdRequest&) {
-    AdsSdk::note([](AdsRecord& r) { ++r.bannerLoads; });
-    auto self = shared_from_this();
-    AdsSdk::post(true, [self] {
-        if (AdsSdk::loadsFail()) {
-            AdsSdk::raised("banner failed to load");
-            self->onAdFailedToLoad.raise(kNoFill);
-            return;
-        }
-        self->loaded_ = true;
-        AdsSdk::raised("banner loaded");
-        self->onAdLoaded.raise();
-    });
+    AdsSdk::load("banner", &AdsRecord::bannerLoads, shared_from_this(), loaded_, onAdLoaded, onAdFailedToLoad);
 }
 
 bool BannerView::isLoaded() const { return loaded_; }
@@ -248,18 +252,8 @@ std::shared_ptr<InterstitialAd> InterstitialAd::create(std::string adUnitId) {
 }
 
 void InterstitialAd::loadAd(const AdRequest&) {
-    AdsSdk::note([](AdsRecord& r) { ++r.interstitialLoads; });
-    auto self = shared_from_this();
-    AdsSdk::post(true, [self] {
-        if (AdsSdk::loadsFail()) {
-            AdsSdk::raised("interstitial failed to load");
-            self->onAdFailedToLoad.raise(kNoFill);
-            return;
-        }
-        self->loaded_ = true;
-        AdsSdk::raised("interstitial loaded");
-        self->onAdLoaded.raise();
-    });
+    AdsSdk::load("interstitial", &AdsRecord::interstitialLoads, shared_from_this(), loaded_, onAdLoaded,
+                 onAdFailedToLoad);
 }
 
 bool InterstitialAd::isLoaded() const { return loaded_ && !used_; }
@@ -294,17 +288,8 @@ RewardBasedVideoAd& RewardBasedVideoAd::instance() {
 }
 
 void RewardBasedVideoAd::loadAd(const AdRequest&, const std::string&) {
-    AdsSdk::note([](AdsRecord& r) { ++r.rewardedLoads; });
-    AdsSdk::post(true, [this] {
-        if (AdsSdk::loadsFail()) {
-            AdsSdk::raised("rewarded failed to load");
-            onAdFailedToLoad.raise(kNoFill);
-            return;
-        }
-        loaded_ = true;
-        AdsSdk::raised("rewarded loaded");
-        onAdLoaded.raise();
-    });
+    // The shared video lives as long as the process: nothing to keep alive.
+    AdsSdk::load("rewarded", &AdsRecord::rewardedLoads, nullptr, loaded_, onAdLoaded, onAdFailedToLoad);
 }
 
 bool RewardBasedVideoAd::isLoaded() const { return loaded_; }

@@ -208,6 +208,10 @@ private:
     friend class InterstitialAd;
     friend class RewardBasedVideoAd;
     static void post(bool load, std::function<void()> task);
+    /// The one loading path of every ad: counted in `loads` now, answered on the SDK's thread with loaded or
+    /// no fill. `keepAlive` holds the ad that owns `loaded` and the events until the answer.
+    static void load(const std::string& kind, int AdsRecord::*loads, std::shared_ptr<const void> keepAlive,
+                     std::atomic<bool>& loaded, AdEvent<>& onLoaded, AdEvent<std::string>& onFailed);
     static void raised(const std::string& what);
     static void note(const std::function<void(AdsRecord&)>& change);
     static bool loadsFail();

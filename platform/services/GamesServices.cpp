@@ -189,14 +189,10 @@ void GamesServices::reset() {
 void LeaderboardScreen::show(const std::string& board) {
     using namespace overlay;
     hide();
-    Scene* scene = Scene::current();
-    if (!scene) return;
-    SceneObject& root = canvas(*scene, "LeaderboardScreen", kScreensOrder);
-    current = Ref<LeaderboardScreen>(root.add<LeaderboardScreen>());
-    SceneObject& shade = fill(root, "LeaderboardShade");
-    image(shade, "", kDim, true);
-    SceneObject& card = element(shade, "LeaderboardCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1400.0f});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    auto* screen = overlay::open(current, "LeaderboardScreen", kScreensOrder);
+    if (!screen) return;
+    SceneObject& card =
+        modalCard(screen->object(), "LeaderboardShade", "LeaderboardCard", {0.0f, 0.0f}, {900.0f, 1400.0f}).card;
     SceneObject& trophy =
         element(card, "LeaderboardTrophy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 560.0f}, {150.0f, 150.0f});
     image(trophy, "icon_trophy.svg");

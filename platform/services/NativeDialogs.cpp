@@ -88,11 +88,7 @@ void NativeDialogs::reset() {
 
 DialogOverlay* DialogOverlay::ensure() {
     if (auto* o = current.get()) return o;
-    Scene* scene = Scene::current();
-    if (!scene) return nullptr;
-    SceneObject& root = overlay::canvas(*scene, "DialogOverlay", overlay::kDialogsOrder);
-    current = Ref<DialogOverlay>(root.add<DialogOverlay>());
-    return current.get();
+    return overlay::open(current, "DialogOverlay", overlay::kDialogsOrder);
 }
 
 void DialogOverlay::refresh() {
@@ -103,17 +99,14 @@ void DialogOverlay::refresh() {
     if (open.empty()) return;
     const NativeDialogs::Dialog& d = open.back().dialog;
 
-    SceneObject& shade = fill(object(), "DialogShade");
-    image(shade, "", kDim, true);
-    shade.add<engine::Button>().onClick.listeners.push_back([] { NativeDialogs::dismiss(); });
-    panel_ = shade.ref();
-
     // Buttons stack, first on top, so that every title has the width it needs.
     const int n = static_cast<int>(d.buttons.size());
     const float height = 440.0f + 150.0f * static_cast<float>(n);
     const float top = height / 2.0f;
-    SceneObject& card = element(shade, "DialogCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, height});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;  // presses on the card do not dismiss
+    const Modal modal = modalCard(object(), "DialogShade", "DialogCard", {0.0f, 0.0f}, {900.0f, height},
+                                  [] { NativeDialogs::dismiss(); });
+    panel_ = modal.shade.ref();
+    SceneObject& card = modal.card;
     text(card, "DialogTitle", d.title, 60.0f, {0.0f, top - 90.0f}, {820.0f, 100.0f}, kWhite, true);
     text(card, "DialogMessage", wrap(d.message, 34), 42.0f, {0.0f, top - 250.0f}, {820.0f, 180.0f}, kSky);
     for (int i = 0; i < n; ++i) {

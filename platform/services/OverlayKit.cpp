@@ -68,6 +68,16 @@ Text& text(SceneObject& parent, const std::string& name, const std::string& line
     return t;
 }
 
+Modal modalCard(SceneObject& parent, const std::string& shadeName, const std::string& cardName, Vec2 cardPosition,
+                Vec2 cardSize, std::function<void()> onShadePress) {
+    SceneObject& shade = fill(parent, shadeName);
+    image(shade, "", kDim, true);
+    if (onShadePress) shade.add<Button>().onClick.listeners.push_back(std::move(onShadePress));
+    SceneObject& card = element(shade, cardName, {0.5f, 0.5f}, {0.5f, 0.5f}, cardPosition, cardSize);
+    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    return {shade, card};
+}
+
 Button& button(SceneObject& parent, const std::string& name, const std::string& label, Vec2 position, Vec2 size,
                std::function<void()> onClick, const std::string& picture) {
     SceneObject& o = element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);

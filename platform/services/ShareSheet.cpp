@@ -50,14 +50,9 @@ void ShareSheet::show(const std::string& imagePath, const std::string& text) {
     s.text = text;
     ++s.shown;
     hide();
-    Scene* scene = Scene::current();
-    if (!scene) return;
-    SceneObject& root = canvas(*scene, "ShareSheet", kDialogsOrder);
-    current = Ref<ShareSheet>(root.add<ShareSheet>());
-    SceneObject& shade = fill(root, "ShareShade");
-    image(shade, "", kDim, true);
-    SceneObject& card = element(shade, "ShareCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {940.0f, 1500.0f});
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    auto* sheet = overlay::open(current, "ShareSheet", kDialogsOrder);
+    if (!sheet) return;
+    SceneObject& card = modalCard(sheet->object(), "ShareShade", "ShareCard", {0.0f, 0.0f}, {940.0f, 1500.0f}).card;
     overlay::text(card, "ShareTitle", "Share", 72.0f, {0.0f, 640.0f}, {820.0f, 100.0f}, kWhite, true);
     SceneObject& picture = element(card, "SharePicture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 170.0f}, {500.0f, 800.0f});
     image(picture, imagePath);

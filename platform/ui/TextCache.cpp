@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -16,8 +16,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextCache::~TextCache() {
-    for (auto& [key, l] : lines_)
-        if (l.texture) SDL_DestroyTexture(l.texture);
+    lines_.clear();  // the textures go before the fonts they were drawn with
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     TTF_Quit();
@@ -53,22 +52,15 @@ const TextCache::Line* TextCache::line(const std::string& text, int pixelSize, b
         it->second.lastUsed = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
-    Line l;
-    l.lastUsed = frame_;
+    CachedTexture texture;
     if (TTF_Font* f = font(pixelSize, bold)) {
         ++renders_;
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-            l.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            l.width = s->w;
-            l.height = s->h;
+            texture = CachedTexture(renderer_, s);
             SDL_FreeSurface(s);
-            if (l.texture) {
-                SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeLinear);
-            }
         }
     }
-    auto [at, inserted] = lines_.emplace(std::move(key), l);
+    auto [at, inserted] = lines_.emplace(std::move(key), Line{std::move(texture), frame_});
     return at->second.texture ? &at->second : nullptr;
 }
 
@@ -83,7 +75,6 @@ void TextCache::endFrame() {
     const std::uint64_t cut = *(ages.end() - static_cast<long>(kKeep));
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (it->second.lastUsed < cut && it->second.lastUsed + 1 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = lines_.erase(it);
         } else {
             ++it;

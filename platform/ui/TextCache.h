@@ -5,8 +5,8 @@
 #include <tuple>
 #include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/render/TextureCache.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -21,10 +21,7 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    struct Line {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+    struct Line : CachedTexture {
         std::uint64_t lastUsed = 0;
     };
     /// One line of text at a pixel size; nullptr for an empty line or when the font is missing.

@@ -1,6 +1,6 @@
 #include "services/ads/AdMobInterstitial.h"
 
-#include "services/ads/VantoroMainThreadDispatcher.h"
+#include "services/ads/MainThreadHop.h"
 
 namespace Verdax::Assets::VantoroAdnetworks::Admob {
 
@@ -37,14 +37,10 @@ void AdMobInterstitial::Show(std::function<void()> onAdClosed_) {
 bool AdMobInterstitial::IsLoaded() const { return interstitial && interstitial->isLoaded(); }
 
 void AdMobInterstitial::HandleInterstitialClosed() {
-    if (!mainThreadDispatcher) return;
-    std::weak_ptr<AdMobInterstitial> self = weak_from_this();
-    mainThreadDispatcher->Enqueue([self] {
-        auto me = self.lock();
-        if (!me) return;
+    hopToMainThread(mainThreadDispatcher, *this, [](AdMobInterstitial& me) {
         // Taken, not copied: a close reported twice still calls the caller's action once.
-        if (auto action = std::exchange(me->onAdClosed, nullptr)) action();
-        me->isShowing = false;
+        if (auto action = std::exchange(me.onAdClosed, nullptr)) action();
+        me.isShowing = false;
     });
 }
 

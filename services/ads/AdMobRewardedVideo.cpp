@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "services/ads/VantoroMainThreadDispatcher.h"
+#include "services/ads/MainThreadHop.h"
 
 namespace Verdax::Assets::VantoroAdnetworks::Admob {
 
@@ -91,17 +91,12 @@ void AdMobRewardedVideo::HandleRewardBasedVideoRewarded(const engine::Reward& re
 }
 
 void AdMobRewardedVideo::HandleRewardBasedVideoClosed() {
-    if (mainThreadDispatcher) {
-        std::weak_ptr<AdMobRewardedVideo> self = weak_from_this();
-        mainThreadDispatcher->Enqueue([self] {
-            auto me = self.lock();
-            if (!me) return;
-            // Read now, on the main thread; taken so that a close reported twice pays once.
-            const bool watched = me->entireVideoWatched;
-            if (auto action = std::exchange(me->onRewardVideoWatched, nullptr)) action(watched);
-            me->isShowing = false;
-        });
-    }
+    hopToMainThread(mainThreadDispatcher, *this, [](AdMobRewardedVideo& me) {
+        // Read now, on the main thread; taken so that a close reported twice pays once.
+        const bool watched = me.entireVideoWatched;
+        if (auto action = std::exchange(me.onRewardVideoWatched, nullptr)) action(watched);
+        me.isShowing = false;
+    });
     RequestRewardedVideo();
     engine::Log::info("STOP SHOWING REWARDED VIDEO");
     engine::Log::info("HandleRewardBasedVideoClosed event received");

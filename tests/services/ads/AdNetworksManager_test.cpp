@@ -172,6 +172,7 @@ TEST_F(AdNetworksManagerTest, AdvertisingIdentifierIsLoggedFromTheMainThread) {
 #include "platform/render/Screen.h"
 #include "platform/services/ServiceOverlays.h"
 #include "platform/ui/PointerDispatch.h"
+#include "tests/support/Finger.h"
 
 namespace {
 
@@ -187,13 +188,7 @@ protected:
         ServicesFixture::TearDown();
     }
     void tap(engine::Vec2 at) {
-        engine::Input::beginFrame();
-        engine::Input::pointerMove(at);
-        engine::Input::pointerDown(at);
-        settle(1);
-        engine::Input::beginFrame();
-        engine::Input::pointerUp(at);
-        settle(1);
+        test::tap(at, [this] { settle(1); });
     }
     engine::PointerDispatch dispatch;
 };
