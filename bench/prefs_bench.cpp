@@ -1,5 +1,6 @@
 // Cost of the store's calls on a real file: the game writes a record the moment it changes, on
 // the main thread, so one committed write must stay far below a frame (goal: under 50 us).
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/support/prefs_temp_dir.h"
@@ -17,6 +18,7 @@ struct FileStore {
         if (!PrefsStore::open(dir.file("prefs.sqlite"))) throw std::runtime_error("cannot open the store");
     }
     ~FileStore() { PrefsStore::close(); }
+    engine::Context context;  // the store's connection lives in it
     test::PrefsTempDir dir;
 };
 

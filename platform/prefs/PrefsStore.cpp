@@ -16,6 +16,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -69,10 +70,7 @@ struct Store {
     }
 };
 
-Store& store() {
-    static Store s;
-    return s;
-}
+Store& store() { return Context::current().part<Store>(); }
 
 /// Resets a cached statement when the call that used it ends.
 class Use {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Context.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/AdsSdk.h"
@@ -11,10 +12,7 @@
 namespace engine {
 namespace {
 
-HouseAd& shownAd() {
-    static HouseAd ad;
-    return ad;
-}
+HouseAd& shownAd() { return Context::current().part<HouseAd>(); }
 
 /// A picture element; left out when the game handed in no picture for it.
 SceneObject* picture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,

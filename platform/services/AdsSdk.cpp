@@ -1,5 +1,6 @@
 #include "platform/services/AdsSdk.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -44,9 +45,19 @@ struct State {
     ServiceThread thread;  // last, so it ends before the rest goes
 };
 
-State& state() {
-    static State s;
-    return s;
+/// The SDK's thread runs its tasks against the state of the context that posted them; the main thread
+/// reads the current context's.
+thread_local State* workerState = nullptr;
+
+State& state() { return workerState ? *workerState : Context::current().part<State>(); }
+
+/// Runs `task` on the SDK's thread after `delaySeconds`.
+void runOnSdkThread(State& s, double delaySeconds, std::function<void()> task) {
+    s.thread.post(delaySeconds, [&s, task = std::move(task)] {
+        workerState = &s;
+        task();
+        workerState = nullptr;
+    });
 }
 
 constexpr const char* kNoFill = "No fill: the desktop ad stand-in is set to fail loads (--ads fail)";
@@ -147,8 +158,8 @@ void AdsSdk::post(bool load, std::function<void()> event) {
     }
     if (fault == Fault::silent) return;
     const double delay = load ? t.load : t.event;
-    s.thread.post(delay, event);
-    if (fault == Fault::duplicate) s.thread.post(delay, std::move(event));
+    runOnSdkThread(s, delay, event);
+    if (fault == Fault::duplicate) runOnSdkThread(s, delay, std::move(event));
 }
 
 void AdsSdk::load(const std::string& kind, int AdsRecord::*loads, std::shared_ptr<const void> keepAlive,
@@ -186,10 +197,9 @@ void AdsSdk::settle() { state().thread.settle(); }
 void AdsSdk::shutdown() { state().thread.stop(); }
 bool AdsSdk::onSdkThread() { return state().thread.onThisThread(); }
 
-void AdsSdk::reset() {
-    State& s = state();
-    s.thread.stop();
-    s.thread.useGameClock(false);
+// The shared rewarded video lives as long as the process, as the real one does; each new context starts
+// it without listeners and unloaded.
+const Context::StartOver AdsSdk::freshVideo_{[] {
     RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
     video.onAdLoaded.clear();
     video.onAdFailedToLoad.clear();
@@ -199,23 +209,12 @@ void AdsSdk::reset() {
     video.onAdClosed.clear();
     video.onAdLeavingApplication.clear();
     video.loaded_ = false;
-    std::lock_guard lock(s.mutex);
-    s.mode = AdsMode::normal;
-    s.timings = defaultTimings(AdsMode::normal);
-    s.videoSeconds = 5.0f;
-    s.fault = Fault::none;
-    s.record = {};
-    s.showing = Showing::none;
-    s.shownInterstitial.reset();
-    s.banner.reset();
-    s.remaining = 0.0f;
-    s.earned = false;
-}
+}};
 
 void AdsSdk::requestAdvertisingIdentifier(
     std::function<void(std::string id, bool trackingEnabled, std::string error)> answer) {
     // A desktop has no advertising identifier; the answer still comes the way a phone's would.
-    state().thread.post(0.0, [answer = std::move(answer)] {
+    runOnSdkThread(state(), 0.0, [answer = std::move(answer)] {
         if (answer) answer("", false, "The advertising identifier is not available on this platform");
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Context.h"
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -181,10 +182,9 @@ public:
 
     /// Blocks until every event posted so far (and those they post) has been raised.
     static void settle();
-    /// Ends the SDK's thread, dropping what is pending (at exit).
+    /// Ends the SDK's thread, dropping what is pending (before the scene's objects go). A new engine context
+    /// starts the SDK afresh: default settings, nothing on screen, the shared video without handlers.
     static void shutdown();
-    /// shutdown, default settings, nothing on screen, handlers of the shared video cleared, record emptied.
-    static void reset();
     static bool onSdkThread();
     static AdsRecord record();
 
@@ -204,6 +204,7 @@ public:
     static void bannerAppeared();
 
 private:
+    static const Context::StartOver freshVideo_;
     friend class BannerView;
     friend class InterstitialAd;
     friend class RewardBasedVideoAd;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/services/ShareSheet.h"
 
@@ -14,10 +15,7 @@ struct State {
     std::function<void(const AndroidJavaObject&)> handler;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return Context::current().part<State>(); }
 
 const std::map<std::string, std::string>& intentConstants() {
     static const std::map<std::string, std::string> c{
@@ -127,12 +125,6 @@ std::shared_ptr<AndroidJavaObject> AndroidBridge::lastStarted() { return state()
 
 void AndroidBridge::setActivityHandler(std::function<void(const AndroidJavaObject&)> handler) {
     state().handler = std::move(handler);
-}
-
-void AndroidBridge::reset() {
-    auto handler = std::move(state().handler);
-    state() = State{};
-    state().handler = std::move(handler);  // installed once by the share sheet
 }
 
 void AndroidBridge::record(const std::string& call) { state().calls.push_back(call); }

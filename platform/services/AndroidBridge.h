@@ -59,7 +59,6 @@ public:
     static std::shared_ptr<AndroidJavaObject> lastStarted();
     /// What the desktop does with a started activity; without a handler a share goes to the ShareSheet.
     static void setActivityHandler(std::function<void(const AndroidJavaObject& intent)> handler);
-    static void reset();
 
 private:
     friend class AndroidJavaObject;

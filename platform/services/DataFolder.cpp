@@ -3,23 +3,29 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/Context.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace engine {
 namespace {
-std::mutex mutex;
-std::string folder;
+struct Folder {
+    std::mutex mutex;
+    std::string path;
+};
+Folder& chosen() { return Context::current().part<Folder>(); }
 }  // namespace
 
 void DataFolder::set(const std::string& path) {
-    std::lock_guard lock(mutex);
-    folder = path;
+    Folder& f = chosen();
+    std::lock_guard lock(f.mutex);
+    f.path = path;
 }
 
 std::string DataFolder::get() {
     {
-        std::lock_guard lock(mutex);
-        if (!folder.empty()) return folder;
+        Folder& f = chosen();
+        std::lock_guard lock(f.mutex);
+        if (!f.path.empty()) return f.path;
     }
     const std::string store = PrefsStore::path();
     if (store.empty() || store == ":memory:") return {};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/DataFolder.h"
@@ -23,12 +24,16 @@ struct State {
     bool active = false;
     bool signedIn = false;
     int screens = 0;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        if (db) sqlite3_close(db);
+    }
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return Context::current().part<State>(); }
 
 bool exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
@@ -178,12 +183,6 @@ void GamesServices::close() {
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.opened = false;
-}
-
-void GamesServices::reset() {
-    close();
-    state() = State{};
-    LeaderboardScreen::hide();
 }
 
 void LeaderboardScreen::show(const std::string& board) {

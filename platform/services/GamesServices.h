@@ -39,7 +39,6 @@ public:
     /// The database file ("" keeps the scores in memory); opened on first use in the data folder.
     static void open(const std::string& path);
     static void close();
-    static void reset();
 };
 
 /// The leaderboard screen: a modal panel with the top scores, the player's best and a close button.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -12,10 +13,7 @@ struct Pending {
     std::mutex mutex;
     std::deque<std::function<void()>> work;
 };
-Pending& pending() {
-    static Pending p;
-    return p;
-}
+Pending& pending() { return Context::current().part<Pending>(); }
 }  // namespace
 
 void MainThreadLater::post(std::function<void()> work) {
@@ -50,12 +48,6 @@ void MainThreadLater::runPending() {
             Log::error(std::string("a service answer failed: ") + e.what());
         }
     }
-}
-
-void MainThreadLater::clear() {
-    Pending& p = pending();
-    std::lock_guard lock(p.mutex);
-    p.work.clear();
 }
 
 void MainThreadLater::onUpdate() { runPending(); }

@@ -13,7 +13,6 @@ public:
     static void post(std::function<void()> work);
     /// Runs what is queued now (tests without frames, and the pump itself).
     static void runPending();
-    static void clear();
 
 protected:
     void onUpdate() override;

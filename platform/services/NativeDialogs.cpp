@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/MainThreadLater.h"
@@ -22,10 +23,7 @@ struct State {
     int shown = 0;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return Context::current().part<State>(); }
 
 /// Takes the top dialog off the screen, then answers on the next frame.
 void answer(std::function<void()> action, const std::string& storeUrl) {

@@ -37,7 +37,7 @@ public:
         std::vector<std::string> buttons;
     };
     static std::vector<Shown> open();
-    static int shownCount();  ///< dialogs shown since the last reset
+    static int shownCount();  ///< dialogs shown since the last reset (or since the engine context began)
     /// The player presses the button with this title on the top dialog; false when there is none.
     static bool press(const std::string& buttonTitle);
     /// The player closes the top dialog without a button.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AndroidBridge.h"
@@ -20,10 +21,7 @@ struct State {
     int shown = 0;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return Context::current().part<State>(); }
 
 }  // namespace
 
@@ -90,10 +88,5 @@ std::string ShareSheet::lastImage() { return state().image; }
 std::string ShareSheet::lastText() { return state().text; }
 std::string ShareSheet::copied() { return state().copied; }
 int ShareSheet::shownCount() { return state().shown; }
-
-void ShareSheet::reset() {
-    hide();
-    state() = State{};
-}
 
 }  // namespace engine

@@ -23,7 +23,6 @@ public:
     static std::string lastText();
     static std::string copied();  ///< the last text put on the clipboard
     static int shownCount();
-    static void reset();
 
     static inline Ref<ShareSheet> current;
 };

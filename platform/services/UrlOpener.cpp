@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -26,10 +27,7 @@ struct State {
     int refused = 0;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return Context::current().part<State>(); }
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -149,14 +147,6 @@ int UrlOpener::refusedCount() {
     State& s = state();
     std::lock_guard lock(s.mutex);
     return s.refused;
-}
-
-void UrlOpener::reset() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.launcher = nullptr;
-    s.opened.clear();
-    s.refused = 0;
 }
 
 }  // namespace engine

@@ -26,7 +26,6 @@ public:
     static std::string lastOpened();
     static std::vector<std::string> opened();
     static int refusedCount();
-    static void reset();
 };
 
 /// Starts `argv[0]` (looked up in PATH) with these arguments via posix_spawnp, its output discarded, and

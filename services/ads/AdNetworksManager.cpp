@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -10,6 +11,14 @@
 #include "services/ads/VantoroMainThreadDispatcher.h"
 
 namespace Verdax::Assets::VantoroAdnetworks {
+
+namespace {
+// The pacing count and the tally are the process's; a new engine context starts them again, as a launch does.
+const engine::Context::StartOver freshPacing{[] {
+    AdNetworksManager::interstitialCalls = 0;
+    AdNetworksManager::tally = {};
+}};
+}  // namespace
 
 void AdNetworksManager::onCreate() {
     if (instance) {

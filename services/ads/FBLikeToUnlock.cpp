@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/core/Context.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/UrlOpener.h"
 #include "services/ads/AdNetworksManager.h"
 
 namespace Verdax::Assets::VantoroAdnetworks {
+
+namespace {
+const engine::Context::StartOver systemClock{[] { FBLikeToUnlock::clock = nullptr; }};
+}  // namespace
 
 void FBLikeToUnlock::onCreate() {
     if (instance) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -10,6 +11,15 @@ VantoroMainThreadDispatcher::ExecutionQueue& VantoroMainThreadDispatcher::_execu
     static ExecutionQueue queue;
     return queue;
 }
+
+namespace {
+// The queue is made once and never replaced; a new engine context starts it empty, as a launch does.
+const engine::Context::StartOver emptyQueue{[] {
+    auto& q = VantoroMainThreadDispatcher::_executionQueue();
+    std::lock_guard lock(q.lock);
+    q.actions.clear();
+}};
+}  // namespace
 
 void VantoroMainThreadDispatcher::onCreate() {
     if (!_instance) {

@@ -3,9 +3,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/DataFolder.h"
+
+namespace {
+// The last picture and the way it is read back are the process's; a new engine context starts them again.
+const engine::Context::StartOver freshScreenshot{[] {
+    NativeShare::screenshotTex = {};
+    NativeShare::readBack = engine::FrameCapture::loadPng;
+}};
+}  // namespace
 
 engine::Routine NativeShare::ShareScreenshotWithText(std::string text) {
     co_await engine::EndOfFrame{};  // the frame, its interface included, is completely drawn

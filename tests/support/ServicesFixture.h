@@ -23,8 +23,9 @@
 
 namespace test {
 
-/// A headless scene with every outside service's stand-in fresh: ads answering at once from their own
-/// thread, a store and leaderboard in memory, addresses only recorded.
+/// A headless scene with every outside service's stand-in fresh (they live in the fixture's fresh engine
+/// context): ads answering at once from their own thread, a store and leaderboard in memory, addresses
+/// only recorded.
 class ServicesFixture : public SceneFixture {
 protected:
     using AdNetworksManager = Verdax::Assets::VantoroAdnetworks::AdNetworksManager;
@@ -33,42 +34,15 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
-        resetServices();
+        engine::PrefsStore::openInMemory();
         engine::AdsSdk::setTimings(0.0, 0.0);
         engine::AdsSdk::setVideoSeconds(0.5f);
         engine::GamesServices::open("");
         engine::UrlOpener::setHeadless(true);
     }
     void TearDown() override {
-        engine::AdsSdk::reset();  // the SDK's thread ends before the scene's objects go
-        resetServices();
+        engine::AdsSdk::shutdown();  // the SDK's thread ends before the scene's objects go
         SceneFixture::TearDown();
-    }
-
-    static void resetServices() {
-        engine::AdsSdk::reset();
-        engine::PrefsStore::openInMemory();
-        engine::NativeDialogs::reset();
-        engine::GamesServices::reset();
-        engine::UrlOpener::reset();
-        engine::ShareSheet::reset();
-        engine::AndroidBridge::reset();
-        engine::MainThreadLater::clear();
-        engine::DataFolder::set("");
-        {
-            auto& q = VantoroMainThreadDispatcher::_executionQueue();
-            std::lock_guard lock(q.lock);
-            q.actions.clear();
-        }
-        VantoroMainThreadDispatcher::_instance = {};
-        AdNetworksManager::instance = {};
-        AdNetworksManager::interstitialCalls = 0;
-        AdNetworksManager::tally = {};
-        FBLikeToUnlock::instance = {};
-        FBLikeToUnlock::clock = nullptr;
-        RateUsPopup::instance = {};
-        RateManager::instance = {};
-        Leaderboard::instance = {};
     }
 
     /// The ad manager's object as the scene builds it: manager, AdMob and dispatcher, AdMob for every format.

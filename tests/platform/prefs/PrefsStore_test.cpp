@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefsStore.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "tests/support/prefs_temp_dir.h"
 
@@ -116,6 +117,7 @@ protected:
         PrefsStore::close();
         Log::stopCapture();
     }
+    engine::Context context;  // the store's connection lives in it
     /// Closes the store and opens the same file again, as a new launch of the game does.
     void reopen() {
         PrefsStore::close();

@@ -15,13 +15,11 @@ class AdOverlayTest : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        AdsSdk::reset();
         AdsSdk::setTimings(0.0, 0.0);
     }
     void TearDown() override {
-        AdsSdk::reset();  // the SDK's thread ends before the scene's objects go
+        AdsSdk::shutdown();  // the SDK's thread ends before the scene's objects go
         SceneFixture::TearDown();
-        AdOverlay::setHouseAd({});
     }
 
     static engine::SceneObject* named(const engine::Ref<engine::SceneObject>& root, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Context.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -14,17 +15,16 @@ protected:
     void SetUp() override {
         engine::Log::setQuiet(true);
         engine::Log::startCapture();
-        engine::UrlOpener::reset();
         engine::UrlOpener::setLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;
         });
     }
     void TearDown() override {
-        engine::UrlOpener::reset();
         engine::Log::stopCapture();
         engine::Log::setQuiet(false);
     }
+    engine::Context context;  // the opener's record and launcher start fresh with it
     std::vector<std::vector<std::string>> launched;
 };
 
