@@ -21,7 +21,7 @@ public:
 private:
     /// The wheel angle that turns the plane towards where it should go, degrees.
     float desiredWheelAngle() const;
-    void steer(float wheelAngle);
+    void steer(float target);
     void lift();
     void pressPlay(engine::Scene& scene, VerdaxGameManager& gm);
     enum class Tap { none, notYet, down };

@@ -1,21 +1,20 @@
 #include "app/Game.h"
 
+#include <ctime>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/core/Log.h"
-#include "platform/render/FrameCapture.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
-
-#include <ctime>
-#include <filesystem>
 
 namespace {
 double threadCpuMs() {
@@ -83,7 +82,8 @@ int Game::run() {
 
     std::int64_t frames = 0;
     bool screenshotFailed = false;
-    const std::int64_t limit = options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
+    const std::int64_t limit =
+        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
         float seconds = 0.0f;
         if (!backend_->beginFrame(seconds)) break;

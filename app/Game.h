@@ -1,13 +1,13 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "app/Autopilot.h"
 #include "app/Backend.h"
 #include "app/Options.h"
 #include "app/Report.h"
-#include "app/Autopilot.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
-
-#include <memory>
-#include <string>
 
 namespace engine {
 class MixerDevice;

@@ -1,15 +1,15 @@
 #include "app/Options.h"
 
-#include "platform/input/InputScript.h"
-#include "platform/sdl/Letterbox.h"
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
-#include <unistd.h>
+
+#include "platform/input/InputScript.h"
+#include "platform/sdl/Letterbox.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,8 @@ std::string checkWritableFile(const std::string& path, const std::string& what) 
     if (fs::is_directory(path, ec)) return fmt::format("{} {} is a folder", what, path);
     fs::path parent = fs::path(path).parent_path();
     if (parent.empty()) parent = ".";
-    if (!fs::is_directory(parent, ec)) return fmt::format("{} {}: folder {} does not exist", what, path, parent.string());
+    if (!fs::is_directory(parent, ec))
+        return fmt::format("{} {}: folder {} does not exist", what, path, parent.string());
     if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(parent.c_str(), W_OK) != 0)
         return fmt::format("{} {} is not writable", what, path);
     return {};
@@ -92,11 +93,14 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         return fail(std::string(e.what()) + " (see --help)");
     }
 
-    if (frames < -1 || (frames == -1 && app.count("--frames"))) return fail(fmt::format("--frames must be 0 or more, not {}", frames));
+    if (frames < -1 || (frames == -1 && app.count("--frames")))
+        return fail(fmt::format("--frames must be 0 or more, not {}", frames));
     o.frames = frames;
-    if (!(fixedDt > 0.0 && fixedDt <= 1.0)) return fail(fmt::format("--fixed-dt must be above 0 and at most 1 second, not {}", fixedDt));
+    if (!(fixedDt > 0.0 && fixedDt <= 1.0))
+        return fail(fmt::format("--fixed-dt must be above 0 and at most 1 second, not {}", fixedDt));
     o.fixedDt = static_cast<float>(fixedDt);
-    if (o.ads != "normal" && o.ads != "slow" && o.ads != "fail") return fail(fmt::format("--ads must be normal, slow or fail, not '{}'", o.ads));
+    if (o.ads != "normal" && o.ads != "slow" && o.ads != "fail")
+        return fail(fmt::format("--ads must be normal, slow or fail, not '{}'", o.ads));
     for (const auto& s : shots) {
         auto shot = parseScreenshot(s);
         if (!shot) return fail(fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not '{}'", s));

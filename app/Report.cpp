@@ -1,20 +1,19 @@
 #include "app/Report.h"
-#include "platform/core/Scene.h"
-
-#include <nlohmann/json.hpp>
-
-#include "app/RunReport.h"
-#include "game/ScoreHandler.h"
-#include "game/VerdaxGameManager.h"
-#include "app/ShopReport.h"
-#include "platform/core/Time.h"
-#include "platform/prefs/PrefsStore.h"
-#include "app/ServicesReport.h"
-#include "app/ScreensReport.h"
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numeric>
+
+#include "app/RunReport.h"
+#include "app/ScreensReport.h"
+#include "app/ServicesReport.h"
+#include "app/ShopReport.h"
+#include "game/ScoreHandler.h"
+#include "game/VerdaxGameManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefsStore.h"
 
 using nlohmann::json;
 
@@ -22,10 +21,14 @@ namespace {
 
 const char* stateName(VerdaxGameManager::GameState s) {
     switch (s) {
-        case VerdaxGameManager::GameState::menu: return "menu";
-        case VerdaxGameManager::GameState::game: return "game";
-        case VerdaxGameManager::GameState::gameover: return "gameover";
-        case VerdaxGameManager::GameState::shop: return "shop";
+        case VerdaxGameManager::GameState::menu:
+            return "menu";
+        case VerdaxGameManager::GameState::game:
+            return "game";
+        case VerdaxGameManager::GameState::gameover:
+            return "gameover";
+        case VerdaxGameManager::GameState::shop:
+            return "shop";
     }
     return "unknown";
 }
@@ -50,7 +53,8 @@ json FrameTimings::summary() const {
     std::vector<double> sorted = cpuMs;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
-    const std::size_t p99 = std::min(sorted.size() - 1, static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.99));
+    const std::size_t p99 =
+        std::min(sorted.size() - 1, static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.99));
     return json{{"frameCpuMsMean", mean}, {"frameCpuMsP99", sorted[p99]}, {"frameCpuMsMax", sorted.back()}};
 }
 

@@ -1,9 +1,7 @@
 #include "app/RunReport.h"
-#include "platform/core/Scene.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/CloudsSpawner.h"
 #include "game/FollowIcons.h"
@@ -11,6 +9,7 @@
 #include "game/Missile.h"
 #include "game/Plane.h"
 #include "game/Point.h"
+#include "platform/core/Scene.h"
 
 using nlohmann::json;
 

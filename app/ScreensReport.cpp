@@ -1,10 +1,10 @@
 #include "app/ScreensReport.h"
-#include "platform/core/Scene.h"
 
 #include <nlohmann/json.hpp>
 
 #include "game/BackgroundMusic.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

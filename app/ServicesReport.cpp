@@ -1,7 +1,6 @@
 #include "app/ServicesReport.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "platform/core/SceneObject.h"

@@ -1,8 +1,8 @@
-#include "app/Game.h"
-#include "app/Options.h"
-
 #include <cstdio>
 #include <exception>
+
+#include "app/Game.h"
+#include "app/Options.h"
 
 int main(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);

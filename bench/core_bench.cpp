@@ -1,9 +1,9 @@
 // Costs of the engine core: hook dispatch, template copies, scene reload.
+#include <benchmark/benchmark.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

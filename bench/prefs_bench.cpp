@@ -1,11 +1,11 @@
 // Cost of the store's calls on a real file: the game writes a record the moment it changes, on
 // the main thread, so one committed write must stay far below a frame (goal: under 50 us).
+#include <benchmark/benchmark.h>
+
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "tests/support/prefs_temp_dir.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

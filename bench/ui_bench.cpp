@@ -65,7 +65,7 @@ void BM_InGameInterfaceDrawn(benchmark::State& state) {
     engine::HeadlessBackend backend(engine::HeadlessBackend::Settings{});
     backend.attach(*scene);
     backend.stage().renderer().setRasterize(true);  // headless runs draw only captured frames by themselves
-    scene->runFrame(1.0f / 60.0f);          // textures and texts are made once, before the measure
+    scene->runFrame(1.0f / 60.0f);                  // textures and texts are made once, before the measure
     runInGameFrames(state, *scene);
     backend.detach(*scene);
 }

@@ -1,8 +1,8 @@
 #include "game/ScoreHandler.h"
 
-#include "platform/prefs/PrefsStore.h"
-
 #include <limits>
+
+#include "platform/prefs/PrefsStore.h"
 
 using engine::PrefsStore;
 
@@ -45,7 +45,9 @@ void ScoreHandler::removeSpecialPoints(std::int32_t specialPointsToRemove) {
     saveSpecialPointsToPrefs();
 }
 
-void ScoreHandler::increaseSecondaryScore(std::int32_t valueToAdd) { secondaryScore = saturatingAdd(secondaryScore, valueToAdd); }
+void ScoreHandler::increaseSecondaryScore(std::int32_t valueToAdd) {
+    secondaryScore = saturatingAdd(secondaryScore, valueToAdd);
+}
 
 void ScoreHandler::incrementNumberOfGames() {
     numberOfGames = saturatingAdd(numberOfGames, 1);

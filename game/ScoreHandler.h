@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/SceneEvent.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
 
 /// The run's score and the player's lasting records, each written to the store the moment it changes.
 class ScoreHandler : public engine::Component {

@@ -25,7 +25,7 @@ void SoundsManager::PlayPickupSound() { play(Pickup); }
 void SoundsManager::PlayPointSound() { play(Point); }
 void SoundsManager::PlayGameOverSound() { play(GameOver); }
 
-void SoundsManager::PlayAudioSource(engine::Ref<engine::AudioSource> audioSource) {
+void SoundsManager::PlayAudioSource(const engine::Ref<engine::AudioSource>& audioSource) {
     if (audioSource) audioSource->play();
 }
 

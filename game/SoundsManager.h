@@ -22,7 +22,7 @@ public:
     void PlayPickupSound();
     void PlayPointSound();
     void PlayGameOverSound();
-    void PlayAudioSource(engine::Ref<engine::AudioSource> audioSource);
+    void PlayAudioSource(const engine::Ref<engine::AudioSource>& audioSource);
     /// Suppresses the four sounds for `timeToBePaused` seconds of game time.
     engine::Routine CanExecuteCountDown();
 

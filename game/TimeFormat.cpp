@@ -1,8 +1,9 @@
 #include "game/TimeFormat.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 #include <limits>
 
 namespace timeformat {
@@ -47,9 +48,11 @@ std::string byPattern(float t, const std::string& format, bool allowCustom) {
     const auto join = [](std::int64_t a, int da, std::int64_t b, int db) {
         return padded(a, da) + ":" + padded(b, db);
     };
-    if (format == "0:00.00" || format == "#0:00.00") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.hundredths, 2);
+    if (format == "0:00.00" || format == "#0:00.00")
+        return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.hundredths, 2);
     if (format == "0:00.0" || format == "#0:00.0") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.tenths, 1);
-    if (format == "0:00.000" || format == "#0:00.000") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.thousandths, 3);
+    if (format == "0:00.000" || format == "#0:00.000")
+        return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.thousandths, 3);
     if (format == "#0:00") return join(p.minutes, 1, p.seconds, 2);
     if (format == "#00:00") return join(p.minutes, 2, p.seconds, 2);
     if (format == "00.00") return join(p.seconds, 2, p.hundredths, 2);

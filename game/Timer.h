@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// Game time played in the current run: it counts only while a run is in progress.
 class Timer : public engine::Component {

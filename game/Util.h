@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 /// Plain helpers shared by the game: time formatting (and the native message popup).
 class Util : public engine::Component {

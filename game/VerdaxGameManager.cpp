@@ -67,6 +67,7 @@ engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
         board->reportScore(static_cast<std::int64_t>(ScoreHandler::instance ? ScoreHandler::instance->score : 0));
     onShowGameOverGUI.invoke();
     if (firstEndOfRun && !onInterstitialClosed_)
-        onInterstitialClosed_ = std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
+        onInterstitialClosed_ =
+            std::make_shared<std::function<void()>>([] { engine::Log::info("Interstitial Closed"); });
     if (firstEndOfRun && ads) ads->ShowInterstitial(*onInterstitialClosed_);
 }

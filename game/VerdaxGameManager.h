@@ -1,12 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
-
-#include <cstdint>
-#include <functional>
-#include <memory>
 
 class Timer;
 
@@ -16,9 +16,9 @@ public:
     enum class GameState : std::int32_t { menu = 0, game = 1, gameover = 2, shop = 3 };
 
     engine::Ref<engine::SceneObject> gameWheelControl;  ///< the steering wheel's object; active only during a run
-    std::int32_t minCoinsToAddOnReward = 1;              ///< lowest coin grant of a watched video (inclusive)
-    std::int32_t maxCointsToAddOnReward = 10;            ///< bound of that grant (exclusive)
-    engine::Ref<engine::Image> wheelImg;                 ///< the wheel's picture, enabled when a run starts
+    std::int32_t minCoinsToAddOnReward = 1;             ///< lowest coin grant of a watched video (inclusive)
+    std::int32_t maxCointsToAddOnReward = 10;           ///< bound of that grant (exclusive)
+    engine::Ref<engine::Image> wheelImg;                ///< the wheel's picture, enabled when a run starts
     engine::Ref<Timer> timer;
     GameState gameState = GameState::menu;
     bool oneMoreChanceUsed = false;

@@ -8,8 +8,8 @@
 #include "game/VerdaxGameManager.h"
 #include "scene/RunScene.h"
 #include "scene/ScreensScene.h"
-#include "scene/ShopScene.h"
 #include "scene/ServicesScene.h"
+#include "scene/ShopScene.h"
 
 void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
     engine::SceneObject& managers = scene.create("Managers");

@@ -39,8 +39,7 @@ engine::Text& InterfaceBuilder::text(const std::string& name, SceneObject& paren
 }
 
 engine::Image& InterfaceBuilder::image(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                                       Vec2 size, const std::string& picture, engine::Rgba color,
-                                       bool raycastTarget) {
+                                       Vec2 size, const std::string& picture, engine::Rgba color, bool raycastTarget) {
     auto& img = rect(name, parent, anchor, position, size).add<engine::Image>();
     img.picture = picture;
     img.color = color;

@@ -16,9 +16,9 @@ struct InterfaceBuilder {
     engine::SceneObject& rect(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
                               engine::Vec2 position, engine::Vec2 size);
 
-    engine::Text& text(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
-                       engine::Vec2 position, engine::Vec2 size, const std::string& label, float fontSize,
-                       engine::Rgba color, bool bold = true);
+    engine::Text& text(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor, engine::Vec2 position,
+                       engine::Vec2 size, const std::string& label, float fontSize, engine::Rgba color,
+                       bool bold = true);
 
     /// A picture; by default it lets the pointer through to whatever it decorates.
     engine::Image& image(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,

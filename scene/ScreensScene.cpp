@@ -31,14 +31,13 @@ using engine::Vec2;
 namespace {
 
 // One palette for every screen, taken from the button pictures.
-const Rgba kInk{0.169f, 0.176f, 0.259f, 1.0f};  // the pictures' outline colour
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Rgba kGold{1.0f, 0.820f, 0.400f, 1.0f};   // figures that matter: scores and coins
 const Rgba kSky{0.435f, 0.827f, 1.0f, 1.0f};    // captions
 const Rgba kDim{0.051f, 0.090f, 0.161f, 0.7f};  // behind the frozen screens: the run stays visible
 
-/// A button of a screen's table: its look and place, its turn in the screen's pop-in, and the screen's
-/// operation it calls (none: another builder binds it).
+/// A button of a screen's table (a row a button, laid out by hand): its look and place, its turn in the
+/// screen's pop-in, and the screen's operation it calls (none: another builder binds it).
 template <class Screen>
 struct ButtonRow {
     enum Kind { wide, round };
@@ -108,10 +107,10 @@ struct Builder : InterfaceBuilder {
                                          std::initializer_list<ButtonRow<Screen>> rows) {
         std::vector<engine::Button*> made;
         for (const ButtonRow<Screen>& row : rows) {
-            engine::Button& b = row.kind == ButtonRow<Screen>::wide
-                                    ? wideButton(row.name, parent, row.anchor, row.position, row.caption,
-                                                 row.icon ? row.icon : "")
-                                    : roundButton(row.name, parent, row.anchor, row.position, row.icon, row.diameter);
+            engine::Button& b =
+                row.kind == ButtonRow<Screen>::wide
+                    ? wideButton(row.name, parent, row.anchor, row.position, row.caption, row.icon ? row.icon : "")
+                    : roundButton(row.name, parent, row.anchor, row.position, row.icon, row.diameter);
             animate(b.object(), static_cast<float>(row.turn) * kInterfaceStagger, row.pulse);
             if (row.action) onClick(b, screen, row.action);
             made.push_back(&b);
@@ -183,11 +182,14 @@ void buildMainMenu(Screens& x) {
                                    "GAMES PLAYED  ", 52.0f, kSky, false);
 
     using Row = ButtonRow<MainMenuGUI>;
-    const auto buttons = b.buttons<MainMenuGUI>(
-        s, menu,
-        {{Row::wide, "Play", kCentre, {0.0f, -200.0f}, "PLAY", "icon_play.svg", 3, true, &MainMenuGUI::OnPlayButtonClick},
-         {Row::round, "Shop", kCentre, {-200.0f, -480.0f}, nullptr, "icon_shop.svg", 4},
-         {Row::round, "Rate", kCentre, {200.0f, -480.0f}, nullptr, "icon_star.svg", 5}});
+    // clang-format off
+    const auto buttons = b.buttons<MainMenuGUI>(s, menu, {
+        {Row::wide,  "Play", kCentre, {0.0f, -200.0f},    "PLAY",  "icon_play.svg", 3, true,
+         &MainMenuGUI::OnPlayButtonClick},
+        {Row::round, "Shop", kCentre, {-200.0f, -480.0f}, nullptr, "icon_shop.svg", 4},
+        {Row::round, "Rate", kCentre, {200.0f, -480.0f},  nullptr, "icon_star.svg", 5},
+    });
+    // clang-format on
     x.shortcuts.playButton = buttons[0];
     x.parts.mainMenuPlayButton = buttons[0];
     x.parts.mainMenuShopButton = buttons[1];  // the shop and the services bind these two
@@ -213,16 +215,19 @@ void buildInGame(Screens& x) {
         b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
     b.animate(coinBack, kInterfaceStagger);
     b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
-    hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
+    hud.specialPointsText =
+        &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
 
     using Row = ButtonRow<InGameGUI>;
     const Vec2 corner{1.0f, 1.0f};
-    const auto buttons = b.buttons<InGameGUI>(
-        s, hud,
-        {{Row::round, "Pause", corner, {-120.0f, -260.0f}, nullptr, "icon_pause.svg", 1, false,
-          &InGameGUI::OnPauseButtonClick, 160.0f},
-         {Row::round, "Tutorial", corner, {-300.0f, -260.0f}, nullptr, "icon_help.svg", 2, false,
-          &InGameGUI::OnTutorialButtonClick, 160.0f}});
+    // clang-format off
+    const auto buttons = b.buttons<InGameGUI>(s, hud, {
+        {Row::round, "Pause",    corner, {-120.0f, -260.0f}, nullptr, "icon_pause.svg", 1, false,
+         &InGameGUI::OnPauseButtonClick, 160.0f},
+        {Row::round, "Tutorial", corner, {-300.0f, -260.0f}, nullptr, "icon_help.svg",  2, false,
+         &InGameGUI::OnTutorialButtonClick, 160.0f},
+    });
+    // clang-format on
     x.shortcuts.pauseButton = buttons[0];
     x.manager.inGameGUI = &hud;
     x.parts.inGameScreen = s.ref();
@@ -238,10 +243,14 @@ void buildPause(Screens& x) {
     b.animate(p, 0.0f);
     b.text("Hint", p, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 80.0f}, "The sky waits for you", 48.0f, kSky, false);
     using Row = ButtonRow<PauseGUI>;
-    const auto buttons = b.buttons<PauseGUI>(
-        p, pause,
-        {{Row::wide, "Resume", kCentre, {0.0f, 0.0f}, "RESUME", "icon_play.svg", 1, true, &PauseGUI::OnCloseButtonClick},
-         {Row::wide, "Home", kCentre, {0.0f, -250.0f}, "HOME", "icon_home.svg", 2, false, &PauseGUI::onHomeButtonClick}});
+    // clang-format off
+    const auto buttons = b.buttons<PauseGUI>(p, pause, {
+        {Row::wide, "Resume", kCentre, {0.0f, 0.0f},    "RESUME", "icon_play.svg", 1, true,
+         &PauseGUI::OnCloseButtonClick},
+        {Row::wide, "Home",   kCentre, {0.0f, -250.0f}, "HOME",   "icon_home.svg", 2, false,
+         &PauseGUI::onHomeButtonClick},
+    });
+    // clang-format on
     x.shortcuts.resumeButton = buttons[0];
     x.manager.pauseGUI = &pause;
 }
@@ -275,15 +284,18 @@ void buildTutorial(Screens& x) {
         y -= 170.0f;
     }
     using Row = ButtonRow<TutorialGUI>;
-    const auto buttons = b.buttons<TutorialGUI>(
-        p, tutorial,
-        {{Row::wide, "GotIt", kBottom, {0.0f, 330.0f}, "GOT IT", nullptr, 5, true, &TutorialGUI::OnCloseButtonClick},
-         {Row::round, "Close", {1.0f, 1.0f}, {-40.0f, -40.0f}, nullptr, "icon_close.svg", 1, false,
-          &TutorialGUI::OnCloseButtonClick, 140.0f},
-         {Row::round, "Home", kBottom, {-130.0f, 120.0f}, nullptr, "icon_home.svg", 6, false,
-          &TutorialGUI::onHomeButtonClick, 150.0f},
-         {Row::round, "Sound", kBottom, {130.0f, 120.0f}, nullptr, "icon_sound_on.svg", 7, false,
-          &TutorialGUI::OnSoundButtonClick, 150.0f}});
+    // clang-format off
+    const auto buttons = b.buttons<TutorialGUI>(p, tutorial, {
+        {Row::wide,  "GotIt", kBottom,      {0.0f, 330.0f},    "GOT IT", nullptr,             5, true,
+         &TutorialGUI::OnCloseButtonClick},
+        {Row::round, "Close", {1.0f, 1.0f}, {-40.0f, -40.0f},  nullptr,  "icon_close.svg",    1, false,
+         &TutorialGUI::OnCloseButtonClick, 140.0f},
+        {Row::round, "Home",  kBottom,      {-130.0f, 120.0f}, nullptr,  "icon_home.svg",     6, false,
+         &TutorialGUI::onHomeButtonClick, 150.0f},
+        {Row::round, "Sound", kBottom,      {130.0f, 120.0f},  nullptr,  "icon_sound_on.svg", 7, false,
+         &TutorialGUI::OnSoundButtonClick, 150.0f},
+    });
+    // clang-format on
     tutorial.soundButton = buttons[3];
     tutorial.soundEnabledImage = "icon_sound_on.svg";
     tutorial.soundDisabledImage = "icon_sound_off.svg";
@@ -320,16 +332,21 @@ void buildGameOver(Screens& x) {
     // The four round buttons sit in a row, 230 units apart.
     using Row = ButtonRow<GameOverGUI>;
     const auto round = [](const char* name, int i, const char* icon) {
-        return Row{Row::round, name, kCentre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f}, nullptr, icon,
-                   4 + i, false, nullptr, 170.0f};
+        return Row{Row::round, name,  kCentre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
+                   nullptr,    icon,  4 + i,   false,
+                   nullptr,    170.0f};
     };
-    const auto buttons = b.buttons<GameOverGUI>(
-        s, over,
-        {{Row::wide, "PlayAgain", kCentre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg", 2, true,
-          &GameOverGUI::OnPlayButtonClick},
-         {Row::wide, "FreeCoins", kCentre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg", 3},
-         round("Shop", 0, "icon_shop.svg"), round("Leaderboard", 1, "icon_trophy.svg"),
-         round("Share", 2, "icon_share.svg"), round("Like", 3, "icon_like.svg")});
+    // clang-format off
+    const auto buttons = b.buttons<GameOverGUI>(s, over, {
+        {Row::wide, "PlayAgain", kCentre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg",  2, true,
+         &GameOverGUI::OnPlayButtonClick},
+        {Row::wide, "FreeCoins", kCentre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg", 3},
+        round("Shop", 0, "icon_shop.svg"),
+        round("Leaderboard", 1, "icon_trophy.svg"),
+        round("Share", 2, "icon_share.svg"),
+        round("Like", 3, "icon_like.svg"),
+    });
+    // clang-format on
     over.GetCoinButton = buttons[1];
     // The like button tells what it is for, with a caption that breathes.
     engine::Text& likeCaption = b.text("LikeCaption", buttons[5]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
@@ -358,11 +375,13 @@ void buildOneMoreChance(Screens& x) {
     b.animate(p, 0.0f);
     b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
     using Row = ButtonRow<OneMoreChanceGUI>;
-    const auto buttons = b.buttons<OneMoreChanceGUI>(
-        p, chance,
-        {{Row::wide, "Continue", kCentre, {0.0f, -20.0f}, "CONTINUE", "icon_video.svg", 1, true},
-         {Row::wide, "NoThanks", kCentre, {0.0f, -270.0f}, "NO THANKS", nullptr, 2, false,
-          &OneMoreChanceGUI::OnGameOverButtonClick}});
+    // clang-format off
+    const auto buttons = b.buttons<OneMoreChanceGUI>(p, chance, {
+        {Row::wide, "Continue", kCentre, {0.0f, -20.0f},  "CONTINUE",  "icon_video.svg", 1, true},
+        {Row::wide, "NoThanks", kCentre, {0.0f, -270.0f}, "NO THANKS", nullptr,          2, false,
+         &OneMoreChanceGUI::OnGameOverButtonClick},
+    });
+    // clang-format on
     x.parts.oneMoreChanceVideoButton = buttons[0];  // the services bind the video
     x.manager.oneMoreChanceGUI = &chance;
 }

@@ -3,6 +3,7 @@
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/services/AdOverlay.h"
+#include "scene/InterfaceBuilder.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/AdNetworksManager.h"
 #include "services/ads/FBLikeToUnlock.h"
@@ -11,7 +12,6 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/RateManager.h"
 #include "services/social/RateUsPopup.h"
-#include "scene/InterfaceBuilder.h"
 #include "services/social/ShareManager.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
@@ -55,14 +55,14 @@ engine::HouseAd houseAd() {
 }  // namespace
 
 void bindLikeThanks(Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock& like) {
-    like.onShowPopUp.listeners.push_back([](const std::string& title, const std::string& message) {
-        Util::ShowPopUp(title, message);
-    });
+    like.onShowPopUp.listeners.push_back(
+        [](const std::string& title, const std::string& message) { Util::ShowPopUp(title, message); });
 }
 
 void bindRatePrompt(RateUsPopup& rate) {
     rate.runGoesOn = [] {
-        return VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game;
+        return VerdaxGameManager::instance &&
+               VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game;
     };
 }
 

@@ -1,5 +1,7 @@
 #include "scene/ShopScene.h"
 
+#include <string>
+
 #include "game/CarMovementManager.h"
 #include "game/PlayerManager.h"
 #include "game/shop/PlaneProperties.h"
@@ -19,8 +21,6 @@
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/ShopGUI.h"
-
-#include <string>
 
 using engine::Rgba;
 using engine::SceneObject;
@@ -179,7 +179,8 @@ void dressPlaneTemplate(GameSceneParts& parts) {
 
 void bindShopScreen(ShopHandler& shop) {
     shop.onShowShopGUI.listeners.push_back([] {
-        if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->object().setActive(true);
+        if (GUIManager::instance && GUIManager::instance->shopGUI)
+            GUIManager::instance->shopGUI->object().setActive(true);
     });
     shop.onHideShopGUI.listeners.push_back([] {
         if (GUIManager::instance && GUIManager::instance->shopGUI)

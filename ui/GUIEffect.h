@@ -13,7 +13,7 @@ public:
     engine::Ref<GUIEffect> startAfterThisEffect;  ///< set by the scene; nothing waits on it yet
 
     virtual engine::Ref<engine::RectTransform> rect() const { return rect_; }
-    virtual void setRect(engine::Ref<engine::RectTransform> value) { rect_ = value; }
+    virtual void setRect(const engine::Ref<engine::RectTransform>& value) { rect_ = value; }
     virtual bool isExecuting() const { return isExecuting_; }
     virtual void setIsExecuting(bool value) { isExecuting_ = value; }
     virtual bool isFinished() const { return isFinished_; }

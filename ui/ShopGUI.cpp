@@ -1,5 +1,8 @@
 #include "ui/ShopGUI.h"
 
+#include <cmath>
+#include <string>
+
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/shop/ShopHandler.h"
@@ -8,9 +11,6 @@
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
-
-#include <cmath>
-#include <string>
 
 namespace {
 

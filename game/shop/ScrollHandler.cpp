@@ -1,9 +1,9 @@
 #include "game/shop/ScrollHandler.h"
 
+#include <cmath>
+
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
-
-#include <cmath>
 
 void ScrollHandler::onCreate() { instance = this; }
 

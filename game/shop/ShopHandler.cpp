@@ -1,5 +1,8 @@
 #include "game/shop/ShopHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
@@ -11,9 +14,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Screen.h"
 #include "platform/services/ServiceOverlays.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -45,8 +45,8 @@ void ShopHandler::onStart() {
     engine::Input::setMultiTouchEnabled(false);
     if (ShopCamera::instance && ShopCamera::instance->currentCamera) {
         const engine::Camera& cam = *ShopCamera::instance->currentCamera;
-        const engine::Vec3 screenMiddle{static_cast<float>(engine::Screen::width() / 2),
-                                        static_cast<float>(engine::Screen::height() / 2), cam.nearClip};
+        const engine::Vec3 screenMiddle{static_cast<float>(engine::Screen::width()) / 2.0f,
+                                        static_cast<float>(engine::Screen::height()) / 2.0f, cam.nearClip};
         centerScreen = cam.screenToWorldPoint(screenMiddle);
         centerScreen.x += ShopCamera::instance->transform().localPosition.x;
     } else {

@@ -1,12 +1,12 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/shop/ShopItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneEvent.h"
-
-#include <functional>
-#include <string>
-#include <vector>
 
 /// The shop's controller: the catalogue of planes, what is owned and chosen, purchases, and the carousel
 /// that snaps the plane nearest to the middle of the shop camera's view and enlarges it.
@@ -59,7 +59,7 @@ private:
     void carouselStep();
     void readStepKeys();
     void moveContainer(float dx);
-    void glideItemsToCenter(const ShopItem& item);
+    void glideItemsToCenter(const ShopItem& target);
     engine::Ref<ShopItem> itemNamed(const std::string& name) const;
     bool isEnd(const engine::Ref<ShopItem>& item) const;
 

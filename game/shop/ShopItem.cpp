@@ -1,11 +1,11 @@
 #include "game/shop/ShopItem.h"
 
+#include <algorithm>
+
 #include "game/ScoreHandler.h"
 #include "game/shop/ShopHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-
-#include <algorithm>
 
 void ShopItem::onCreate() {
     sprite = object().getRef<engine::SpriteRenderer>();

@@ -1,9 +1,9 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <cstdint>
 
 /// A plane on sale: a child of the shop's container with a picture, a price and whether the player owns it.
 class ShopItem : public engine::Component {

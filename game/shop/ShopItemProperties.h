@@ -1,8 +1,8 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/render/SpriteRenderer.h"
-
-#include <string>
 
 /// What a shop item gives the player's plane once chosen: its picture, speed and turning rate.
 class ShopItemProperties : public engine::Component {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/core/Log.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {

@@ -72,7 +72,7 @@ std::string Assets::sound(const std::string& name) { return name.empty() ? std::
 std::string Assets::font(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     // A copy shipped with the assets wins over the system's.
-    const std::string shipped = inAssets(std::string("fonts/") + file);
+    std::string shipped = inAssets(std::string("fonts/") + file);
     if (!shipped.empty()) return shipped;
     const fs::path system = fs::path("/usr/share/fonts/truetype/dejavu") / file;
     return isFile(system) ? system.string() : std::string{};

@@ -10,7 +10,9 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && !isDestroyed(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy() && !isDestroyed();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

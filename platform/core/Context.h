@@ -1,14 +1,14 @@
 #pragma once
-#include "platform/core/Random.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Time.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 

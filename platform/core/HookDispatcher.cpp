@@ -1,12 +1,13 @@
 #include "platform/core/HookDispatcher.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
-
-#include <algorithm>
-#include <fmt/format.h>
 
 namespace engine {
 

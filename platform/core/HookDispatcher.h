@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/ObjectStore.h"
-#include "platform/core/Ref.h"
-
 #include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "platform/core/ObjectStore.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 

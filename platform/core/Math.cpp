@@ -1,8 +1,7 @@
 #include "platform/core/Math.h"
 
-#include <glm/gtx/norm.hpp>
-
 #include <cmath>
+#include <glm/gtx/norm.hpp>
 
 namespace engine {
 
@@ -48,8 +47,12 @@ static V moveTowardsVec(const V& current, const V& target, float maxDelta) {
     return current + delta / dist * maxDelta;
 }
 
-Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDelta) { return moveTowardsVec(current, target, maxDelta); }
-Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) { return moveTowardsVec(current, target, maxDelta); }
+Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDelta) {
+    return moveTowardsVec(current, target, maxDelta);
+}
+Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+    return moveTowardsVec(current, target, maxDelta);
+}
 
 Vec3 rotateTowards(const Vec3& current, const Vec3& target, float maxRadians) {
     const float targetLen = glm::length(target);

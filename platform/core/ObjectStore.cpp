@@ -1,8 +1,8 @@
 #include "platform/core/ObjectStore.h"
 
-#include "platform/core/Component.h"
-
 #include <algorithm>
+
+#include "platform/core/Component.h"
 
 namespace engine {
 
@@ -75,9 +75,8 @@ std::vector<SceneObject*> ObjectStore::roots() const {
 }
 
 std::size_t ObjectStore::objectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const auto& o) {
-        return !o->isTemplate() && !o->isDestroyed();
-    }));
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& o) { return !o->isTemplate() && !o->isDestroyed(); }));
 }
 
 const std::vector<Component*>& ObjectStore::ofType(const std::type_info& type) const {

@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
-
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace engine {
 

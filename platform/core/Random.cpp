@@ -1,9 +1,9 @@
 #include "platform/core/Random.h"
 
-#include "platform/core/Context.h"
-
 #include <cmath>
 #include <random>
+
+#include "platform/core/Context.h"
 
 namespace engine {
 namespace {

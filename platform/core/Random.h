@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Math.h"
-
 #include <cstdint>
 #include <random>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "platform/core/Ref.h"
 
-#include "platform/core/Context.h"
-
 #include <algorithm>
 #include <atomic>
+
+#include "platform/core/Context.h"
 
 namespace engine {
 namespace {

@@ -86,7 +86,7 @@ class Object {
 public:
     Object();
     Object(const Object& other);
-    Object& operator=(const Object&) { return *this; }  // identity is never copied
+    Object& operator=(const Object&) = delete;  // identity is never copied
     virtual ~Object();
 
     Handle handle() const { return handle_; }
@@ -158,5 +158,7 @@ private:
 
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    std::size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<std::uint64_t>{}(r.handle().key()); }
+    std::size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<std::uint64_t>{}(r.handle().key());
+    }
 };

@@ -12,9 +12,9 @@ class Component;
 struct RoutineWait {
     enum class Kind { none, seconds, unscaledSeconds, nextFrame, endOfFrame, routine };
     Kind kind = Kind::none;
-    double until = 0.0;          ///< clock value (scaled or unscaled) at which a timed wait ends
-    std::uint64_t frame = 0;     ///< frame in which the wait began, or the frame whose end is awaited
-    std::uint64_t awaited = 0;   ///< id of the awaited routine
+    double until = 0.0;         ///< clock value (scaled or unscaled) at which a timed wait ends
+    std::uint64_t frame = 0;    ///< frame in which the wait began, or the frame whose end is awaited
+    std::uint64_t awaited = 0;  ///< id of the awaited routine
 };
 
 /// A timed routine: a C++20 coroutine that a component starts with `startRoutine`.

@@ -1,12 +1,13 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -91,13 +92,18 @@ bool RoutineScheduler::due(const Entry& entry, Pass pass, std::uint64_t frame) c
     const RoutineWait& w = entry.coroutine.promise().wait;
     const bool updatePass = pass == Pass::update;
     switch (w.kind) {
-        case RoutineWait::Kind::seconds: return updatePass && w.frame < frame && Time::time() + 1e-6 >= w.until;
+        case RoutineWait::Kind::seconds:
+            return updatePass && w.frame < frame && Time::time() + 1e-6 >= w.until;
         case RoutineWait::Kind::unscaledSeconds:
             return updatePass && w.frame < frame && Time::unscaledTime() + 1e-6 >= w.until;
-        case RoutineWait::Kind::nextFrame: return updatePass && w.frame < frame;
-        case RoutineWait::Kind::endOfFrame: return pass == Pass::endOfFrame && frame >= w.frame;
-        case RoutineWait::Kind::routine: return !running(w.awaited);
-        case RoutineWait::Kind::none: return true;
+        case RoutineWait::Kind::nextFrame:
+            return updatePass && w.frame < frame;
+        case RoutineWait::Kind::endOfFrame:
+            return pass == Pass::endOfFrame && frame >= w.frame;
+        case RoutineWait::Kind::routine:
+            return !running(w.awaited);
+        case RoutineWait::Kind::none:
+            return true;
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -62,12 +62,12 @@ SceneObject& Scene::createTemplate(const std::string& name, SceneObject* parent)
     return makeObject(name, parent, true);
 }
 
-Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position) {
+Ref<SceneObject> Scene::copy(const Ref<SceneObject>& original, const Vec3& position) {
     SceneObject* o = original.get();
     return copy(original, position, o ? o->transform().localRotation : identityRotation());
 }
 
-Ref<SceneObject> Scene::copy(Ref<SceneObject> original, const Vec3& position, const Quat& rotation,
+Ref<SceneObject> Scene::copy(const Ref<SceneObject>& original, const Vec3& position, const Quat& rotation,
                              SceneObject* parent) {
     SceneObject* source = original.get();
     if (!source) {

@@ -1,4 +1,9 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/Context.h"
 #include "platform/core/HookDispatcher.h"
 #include "platform/core/Math.h"
@@ -8,11 +13,6 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneCopier.h"
 #include "platform/core/SceneObject.h"
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 
@@ -66,14 +66,14 @@ public:
     SceneObject& createTemplate(const std::string& name, SceneObject* parent = nullptr);
     /// Deep-copies a template (or any object) and its hierarchy at a world position and rotation, remapping
     /// references inside the hierarchy to the copies. An absent template gives an absent result (and a warning).
-    Ref<SceneObject> copy(Ref<SceneObject> original, const Vec3& position, const Quat& rotation,
+    Ref<SceneObject> copy(const Ref<SceneObject>& original, const Vec3& position, const Quat& rotation,
                           SceneObject* parent = nullptr);
     /// The same with the original's own rotation.
-    Ref<SceneObject> copy(Ref<SceneObject> original, const Vec3& position);
+    Ref<SceneObject> copy(const Ref<SceneObject>& original, const Vec3& position);
 
     /// Destroys an object and its hierarchy at the end of the frame; references read absent at once.
     void destroy(SceneObject& object);
-    void destroy(Ref<SceneObject> object) {
+    void destroy(const Ref<SceneObject>& object) {
         if (auto* o = object.get()) destroy(*o);
     }
 
@@ -123,7 +123,9 @@ private:
 
     SceneObject& makeObject(const std::string& name, SceneObject* parent, bool isTemplate);
     void registerComponent(Component& c);
-    void activationChanged(SceneObject& object, bool active) { hooks_.activationChanged(object, active, building_ > 0); }
+    void activationChanged(SceneObject& object, bool active) {
+        hooks_.activationChanged(object, active, building_ > 0);
+    }
     void runFixedSteps();
     void runFrameServices();
     void removeDestroyed();

@@ -1,11 +1,12 @@
 #include "platform/core/SceneCopier.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/ObjectStore.h"
 #include "platform/core/Scene.h"
-
-#include <algorithm>
-#include <fmt/format.h>
 
 namespace engine {
 

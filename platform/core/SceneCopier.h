@@ -1,8 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
-
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "platform/core/Time.h"
 
-#include "platform/core/Context.h"
-
 #include <algorithm>
+
+#include "platform/core/Context.h"
 
 namespace engine {
 namespace {

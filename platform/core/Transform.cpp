@@ -1,9 +1,9 @@
 #include "platform/core/Transform.h"
 
-#include "platform/core/SceneObject.h"
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
 
 namespace engine {
 

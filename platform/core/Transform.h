@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Math.h"
-
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine {
 

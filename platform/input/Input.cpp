@@ -1,8 +1,8 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Context.h"
-
 #include <array>
+
+#include "platform/core/Context.h"
 
 namespace engine {
 namespace {

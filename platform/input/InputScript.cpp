@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -154,7 +156,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         }
         for (const auto& [field, value] : e.items())
             if (std::find(allowed.begin(), allowed.end(), field) == allowed.end())
-                check.fail("unknown field \"" + field + "\" for a " + type + " event");
+                check.fail(fmt::format("unknown field \"{}\" for a {} event", field, type));
         script.events_.push_back(ev);
     }
 

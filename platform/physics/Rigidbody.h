@@ -9,7 +9,7 @@ class Rigidbody : public Component {
 public:
     Vec3 velocity{0.0f};  ///< world units per second; y is always 0
     float mass = 1.0f;
-    float drag = 0.0f;       ///< linear damping per second
+    float drag = 0.0f;         ///< linear damping per second
     bool isKinematic = false;  ///< moved only by its transform, never by forces
     /// Adds a force (mass × units / s²) that acts through the next physics step.
     void addForce(const Vec3& force) { pendingForce += force; }

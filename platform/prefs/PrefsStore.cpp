@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -265,7 +266,7 @@ std::optional<std::string> setAside(const std::string& path, std::string* error)
     int err = 0;
     for (int n = 2; !moveNoReplace(path, aside, err); ++n) {
         if (err != EEXIST || n > 99) {
-            if (error) *error = "cannot move " + path + " aside to " + aside + ": " + std::strerror(err);
+            if (error) *error = fmt::format("cannot move {} aside to {}: {}", path, aside, std::strerror(err));
             return std::nullopt;
         }
         aside = base + "-" + std::to_string(n);

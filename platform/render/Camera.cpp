@@ -1,9 +1,9 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
+
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
-
-#include <cmath>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-
-#include <cstdint>
 
 namespace engine {
 

@@ -13,7 +13,7 @@ static_assert(sizeof(SDL_Vertex) == 20 && offsetof(SDL_Vertex, color) == 8 && of
               "GeometryBatch::Vertex mirrors SDL_Vertex");
 
 namespace {
-unsigned char channel(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+unsigned char channel(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 bool GeometryBatch::copy(SDL_Texture* texture, const Vec2 c[4], const Vec2 uv[4], const Rgba& color) {
@@ -28,7 +28,8 @@ bool GeometryBatch::copy(SDL_Texture* texture, const Vec2 c[4], const Vec2 uv[4]
     flush();
     // Edges rounded on their own, so that neighbouring quads (the ground's cells) meet without a seam.
     const int left = static_cast<int>(std::lround(c[1].x)), top = static_cast<int>(std::lround(c[1].y));
-    const SDL_Rect dst{left, top, static_cast<int>(std::lround(c[3].x)) - left, static_cast<int>(std::lround(c[0].y)) - top};
+    const SDL_Rect dst{left, top, static_cast<int>(std::lround(c[3].x)) - left,
+                       static_cast<int>(std::lround(c[0].y)) - top};
     if (dst.w <= 0 || dst.h <= 0) return true;
     const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b), a = channel(color.a);
     ++quads_;
@@ -43,7 +44,8 @@ bool GeometryBatch::copy(SDL_Texture* texture, const Vec2 c[4], const Vec2 uv[4]
     const float x0 = uv[1].x * static_cast<float>(w), y0 = uv[1].y * static_cast<float>(h);
     const float x1 = uv[3].x * static_cast<float>(w), y1 = uv[3].y * static_cast<float>(h);
     const SDL_Rect src{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
-                       std::max(1, static_cast<int>(std::lround(x1 - x0))), std::max(1, static_cast<int>(std::lround(y1 - y0)))};
+                       std::max(1, static_cast<int>(std::lround(x1 - x0))),
+                       std::max(1, static_cast<int>(std::lround(y1 - y0)))};
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_RenderCopy(renderer_, texture, &src, &dst);

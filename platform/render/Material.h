@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 

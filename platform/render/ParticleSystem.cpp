@@ -1,10 +1,10 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <cmath>
+
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-
-#include <cmath>
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 

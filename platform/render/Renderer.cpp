@@ -82,10 +82,7 @@ const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}}
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer)
-    : sdl_(renderer),
-      textures_(renderer),
-      batch_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), textures_(renderer), batch_(renderer) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) batch_.setCopyAlignedQuads(true);

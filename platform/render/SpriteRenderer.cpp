@@ -2,7 +2,6 @@
 
 #include "platform/core/SceneObject.h"
 
-
 namespace engine {
 
 void SpriteRenderer::worldCorners(Vec3 out[4]) const {

@@ -1,8 +1,8 @@
 #include "platform/sdl/Stage.h"
 
 #include "platform/render/Screen.h"
-#include "platform/ui/CanvasPainter.h"
 #include "platform/sdl/ReadPixels.h"
+#include "platform/ui/CanvasPainter.h"
 
 namespace engine {
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/core/Context.h"
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Context.h"
 
 namespace engine {
 
@@ -208,7 +209,7 @@ private:
     friend class BannerView;
     friend class InterstitialAd;
     friend class RewardBasedVideoAd;
-    static void post(bool load, std::function<void()> task);
+    static void post(bool load, std::function<void()> event);
     /// The one loading path of every ad: counted in `loads` now, answered on the SDK's thread with loaded or
     /// no fill. `keepAlive` holds the ad that owns `loaded` and the events until the answer.
     static void load(const std::string& kind, int AdsRecord::*loads, std::shared_ptr<const void> keepAlive,

@@ -55,12 +55,13 @@ std::string describe(const JavaValue& value) {
     return o->className();
 }
 
-AndroidJavaObject::AndroidJavaObject(std::string className, std::vector<JavaValue> args)
+AndroidJavaObject::AndroidJavaObject(std::string className, const std::vector<JavaValue>& args)
     : className_(std::move(className)) {
     AndroidBridge::record(fmt::format("new {}({})", className_, joined(args)));
 }
 
-std::shared_ptr<AndroidJavaObject> AndroidJavaObject::call(const std::string& method, std::vector<JavaValue> args) {
+std::shared_ptr<AndroidJavaObject> AndroidJavaObject::call(const std::string& method,
+                                                           const std::vector<JavaValue>& args) {
     AndroidBridge::record(fmt::format("{}.{}({})", className_, method, joined(args)));
     if (className_ == "android.content.Intent") {
         if (method == "setAction")
@@ -102,7 +103,7 @@ std::shared_ptr<AndroidJavaObject> AndroidJavaClass::getStaticObject(const std::
 }
 
 std::shared_ptr<AndroidJavaObject> AndroidJavaClass::callStatic(const std::string& method,
-                                                                std::vector<JavaValue> args) const {
+                                                                const std::vector<JavaValue>& args) const {
     AndroidBridge::record(fmt::format("{}.{}({})", className_, method, joined(args)));
     if (className_ == "android.net.Uri" && method == "parse") {
         auto uri = std::make_shared<AndroidJavaObject>("android.net.Uri");
@@ -129,7 +130,7 @@ void AndroidBridge::setActivityHandler(std::function<void(const AndroidJavaObjec
 
 void AndroidBridge::record(const std::string& call) { state().calls.push_back(call); }
 
-void AndroidBridge::started(std::shared_ptr<AndroidJavaObject> intent) {
+void AndroidBridge::started(const std::shared_ptr<AndroidJavaObject>& intent) {
     state().lastStarted = intent;
     if (!intent) return;
     if (state().handler)

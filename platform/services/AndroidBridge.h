@@ -17,11 +17,11 @@ using JavaValue = std::variant<std::string, std::shared_ptr<AndroidJavaObject>>;
 /// namesakes, and every call is recorded.
 class AndroidJavaObject {
 public:
-    AndroidJavaObject(std::string className, std::vector<JavaValue> args = {});
+    AndroidJavaObject(std::string className, const std::vector<JavaValue>& args = {});
     const std::string& className() const { return className_; }
 
     /// Calls an instance method; the result is an object or nothing.
-    std::shared_ptr<AndroidJavaObject> call(const std::string& method, std::vector<JavaValue> args = {});
+    std::shared_ptr<AndroidJavaObject> call(const std::string& method, const std::vector<JavaValue>& args = {});
 
     // What an intent or a URI holds (read by the desktop share sheet and by tests).
     std::string action;
@@ -43,7 +43,8 @@ public:
     std::string getStatic(const std::string& field) const;
     /// A static object field, such as the activity's "currentActivity".
     std::shared_ptr<AndroidJavaObject> getStaticObject(const std::string& field) const;
-    std::shared_ptr<AndroidJavaObject> callStatic(const std::string& method, std::vector<JavaValue> args = {}) const;
+    std::shared_ptr<AndroidJavaObject> callStatic(const std::string& method,
+                                                  const std::vector<JavaValue>& args = {}) const;
 
 private:
     std::string className_;
@@ -64,7 +65,7 @@ private:
     friend class AndroidJavaObject;
     friend class AndroidJavaClass;
     static void record(const std::string& call);
-    static void started(std::shared_ptr<AndroidJavaObject> intent);
+    static void started(const std::shared_ptr<AndroidJavaObject>& intent);
 };
 
 /// A text or object as it reads in the recorder.

@@ -14,8 +14,6 @@
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 
-extern char** environ;
-
 namespace engine {
 namespace {
 
@@ -59,6 +57,7 @@ void remember(const std::string& what) {
 bool spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/SceneEvent.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneEvent.h"
 
 namespace engine {
 

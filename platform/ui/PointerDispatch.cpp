@@ -97,7 +97,7 @@ void PointerDispatch::up(Scene& scene, const Vec2& at) {
 }
 
 void PointerDispatch::release() {
-    if (auto* b = pressed_.get() ? pressed_->get<Button>() : nullptr) b->pressed = false;
+    if (auto* b = pressed_ ? pressed_->get<Button>() : nullptr) b->pressed = false;
     pressed_ = {};
     tracking_ = false;
 }

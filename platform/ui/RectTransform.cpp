@@ -1,10 +1,10 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/render/Screen.h"
-
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 
@@ -41,7 +41,8 @@ struct ParentFrame {
 ParentFrame parentFrame(const RectTransform& rt) {
     const Transform* p = rt.transform().parent();
     if (!p) return {Rect{0.0f, 0.0f, Screen::size().x, Screen::size().y}, glm::mat4(1.0f)};
-    if (auto* parentRect = p->object().get<RectTransform>()) return {parentRect->localRect(), parentRect->localToScreen()};
+    if (auto* parentRect = p->object().get<RectTransform>())
+        return {parentRect->localRect(), parentRect->localToScreen()};
     return {Rect{0.0f, 0.0f, Screen::size().x, Screen::size().y}, glm::mat4(1.0f)};
 }
 }  // namespace

@@ -119,14 +119,15 @@ void AdNetworksManager::DisableAds() {
 void AdNetworksManager::RequestAndSetAdvertisingID() {
     // The answer comes on the SDK's thread; it is stored on the main thread, through the dispatcher's queue.
     const engine::Handle self = handle();
-    engine::AdsSdk::requestAdvertisingIdentifier([self](std::string id, bool tracking, std::string error) {
-        auto& q = VantoroMainThreadDispatcher::_executionQueue();
-        std::lock_guard lock(q.lock);
-        q.actions.push_back([self, id, tracking, error] {
-            if (auto* manager = engine::Ref<AdNetworksManager>::fromHandle(self).get()) manager->advertisingId = id;
-            engine::Log::info(fmt::format("advertisingId {} {} {}", id, tracking ? "True" : "False", error));
+    engine::AdsSdk::requestAdvertisingIdentifier(
+        [self](const std::string& id, bool tracking, const std::string& error) {
+            auto& q = VantoroMainThreadDispatcher::_executionQueue();
+            std::lock_guard lock(q.lock);
+            q.actions.push_back([self, id, tracking, error] {
+                if (auto* manager = engine::Ref<AdNetworksManager>::fromHandle(self).get()) manager->advertisingId = id;
+                engine::Log::info(fmt::format("advertisingId {} {} {}", id, tracking ? "True" : "False", error));
+            });
         });
-    });
 }
 
 }  // namespace Verdax::Assets::VantoroAdnetworks

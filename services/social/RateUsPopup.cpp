@@ -42,7 +42,7 @@ void RateUsPopup::Show() {
     // The answer may come after a reload, or after this component is gone: it is stored all the same.
     const engine::Handle self = handle();
     const std::string key = prefsString;
-    auto answer = [self, key](std::string value) {
+    auto answer = [self, key](const std::string& value) {
         return [self, key, value] {
             engine::PrefsStore::setString(key, value);
             if (auto* popup = engine::Ref<RateUsPopup>::fromHandle(self).get()) popup->showing = false;

@@ -1,10 +1,10 @@
-#include "Harness.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 #include <vector>
+
+#include "Harness.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "game/ScoreHandler.h"
 
+#include <vector>
+
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
-
-#include <vector>
 
 using engine::PrefsStore;
 

@@ -38,9 +38,7 @@ protected:
         scene->endBuild();
         ringT = &ring.transform();
     }
-    void TearDown() override {
-        SceneFixture::TearDown();
-    }
+    void TearDown() override { SceneFixture::TearDown(); }
     VerdaxGameManager* gm = nullptr;
     SceneObject* root = nullptr;
     SceneObject* knob = nullptr;

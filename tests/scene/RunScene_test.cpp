@@ -2,15 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include "app/Autopilot.h"
+#include "app/RunReport.h"
 #include "game/CloudsSpawner.h"
 #include "game/FollowIcons.h"
 #include "game/ImmortalityBonus.h"
 #include "game/Missile.h"
 #include "game/Plane.h"
 #include "game/Point.h"
-#include "app/RunReport.h"
 #include "game/SpawnerManager.h"
 #include "game/SteeringWheel.h"
 #include "game/VerdaxGameManager.h"

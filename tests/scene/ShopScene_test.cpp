@@ -1,5 +1,8 @@
 #include "scene/ShopScene.h"
 
+#include <filesystem>
+#include <set>
+
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "game/shop/ShopItemProperties.h"
@@ -9,9 +12,6 @@
 #include "tests/support/ServicesFixture.h"
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
-
-#include <filesystem>
-#include <set>
 
 namespace {
 const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path() / "../../assets";
@@ -24,9 +24,7 @@ protected:
         scene->load();
         frame();
     }
-    void TearDown() override {
-        ServicesFixture::TearDown();
-    }
+    void TearDown() override { ServicesFixture::TearDown(); }
     void frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             scene->runFrame(kFrame);

@@ -1,13 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace test {
 

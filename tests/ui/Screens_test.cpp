@@ -1,10 +1,9 @@
 #include <functional>
-
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
+#include "app/ScreensReport.h"
 #include "game/BackgroundMusic.h"
 #include "game/ScoreHandler.h"
 #include "game/Timer.h"
@@ -24,7 +23,6 @@
 #include "ui/LikeUsButton.h"
 #include "ui/OneMoreChanceGUI.h"
 #include "ui/PauseGUI.h"
-#include "app/ScreensReport.h"
 #include "ui/TutorialGUI.h"
 
 using engine::Key;
@@ -44,9 +42,7 @@ public:
         scene->load();
         frames(1);
     }
-    void TearDown() override {
-        SceneFixture::TearDown();
-    }
+    void TearDown() override { SceneFixture::TearDown(); }
     VerdaxGameManager& gm() { return *VerdaxGameManager::instance; }
     ScoreHandler& score() { return *ScoreHandler::instance; }
     GUIManager& gui() { return *GUIManager::instance; }

@@ -71,8 +71,7 @@ private:
 
 /// Mixes `voice(t)` into `out` from `start` seconds on for `seconds`. With `wrap` the part that
 /// runs past the end is folded back to the start, which keeps a loop seamless.
-void mix(Buffer& out, double start, double seconds, const std::function<double(double)>& voice,
-         bool wrap = false) {
+void mix(Buffer& out, double start, double seconds, const std::function<double(double)>& voice, bool wrap = false) {
     const int first = toSamples(start);
     const int count = toSamples(seconds);
     const int size = static_cast<int>(out.size());
@@ -114,13 +113,13 @@ bool writeWav(const std::filesystem::path& path, const Buffer& buffer) {
     file.write("RIFF", 4);
     writeLe(file, 36 + dataBytes, 4);
     file.write("WAVEfmt ", 8);
-    writeLe(file, 16, 4);                   // format chunk size
-    writeLe(file, 1, 2);                    // PCM
-    writeLe(file, 1, 2);                    // mono
+    writeLe(file, 16, 4);  // format chunk size
+    writeLe(file, 1, 2);   // PCM
+    writeLe(file, 1, 2);   // mono
     writeLe(file, sampleRate, 4);
-    writeLe(file, sampleRate * 2, 4);       // bytes per second
-    writeLe(file, 2, 2);                    // bytes per frame
-    writeLe(file, 16, 2);                   // bits per sample
+    writeLe(file, sampleRate * 2, 4);  // bytes per second
+    writeLe(file, 2, 2);               // bytes per frame
+    writeLe(file, 16, 2);              // bits per sample
     file.write("data", 4);
     writeLe(file, dataBytes, 4);
     for (double s : buffer) {
@@ -185,7 +184,9 @@ Buffer point() {
 
 Buffer gameover() {
     Buffer out(static_cast<std::size_t>(toSamples(1.2)), 0.0);
-    struct Note { double start, hold, midi; };
+    struct Note {
+        double start, hold, midi;
+    };
     const Note notes[] = {{0.0, 0.18, 67}, {0.22, 0.18, 66}, {0.44, 0.18, 65}, {0.66, 0.34, 64}};
     for (const auto& n : notes) {
         const bool last = &n == &notes[3];
@@ -247,20 +248,27 @@ Buffer music() {
             const double hz = midiToHz(note);
             Envelope env{0.12, 0.5, 0.7, 0.35};
             const double hold = at(4.0) - 0.05;
-            mix(out, at(barStart), env.length(hold), [=](double t) {
-                const double tone = std::sin(twoPi * hz * t) + 0.3 * std::sin(twoPi * hz * 2.003 * t);
-                return 0.07 * env.at(t, hold) * tone;
-            }, true);
+            mix(
+                out, at(barStart), env.length(hold),
+                [=](double t) {
+                    const double tone = std::sin(twoPi * hz * t) + 0.3 * std::sin(twoPi * hz * 2.003 * t);
+                    return 0.07 * env.at(t, hold) * tone;
+                },
+                true);
         }
 
         // Plucked off-beat chord, the cheerful bounce of the tune.
         for (double off : {0.5, 1.5, 2.5, 3.5}) {
             for (int note : chords[c]) {
                 const double hz = midiToHz(note + 12);
-                mix(out, at(barStart + off), 0.25, [=](double t) {
-                    const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.05) * std::min(1.0, (0.25 - t) / 0.02);
-                    return 0.035 * env * (std::sin(twoPi * hz * t) + 0.2 * std::sin(twoPi * hz * 3.0 * t));
-                }, true);
+                mix(
+                    out, at(barStart + off), 0.25,
+                    [=](double t) {
+                        const double env =
+                            std::min(1.0, t / 0.004) * std::exp(-t / 0.05) * std::min(1.0, (0.25 - t) / 0.02);
+                        return 0.035 * env * (std::sin(twoPi * hz * t) + 0.2 * std::sin(twoPi * hz * 3.0 * t));
+                    },
+                    true);
             }
         }
 
@@ -271,35 +279,41 @@ Buffer music() {
             const double hz = midiToHz(root + b[2]);
             Envelope env{0.008, 0.2, 0.6, 0.08};
             const double hold = at(b[1]);
-            mix(out, at(barStart + b[0]), env.length(hold), [=](double t) {
-                const double tone = std::sin(twoPi * hz * t) + 0.25 * std::sin(twoPi * hz * 2.0 * t);
-                return 0.28 * env.at(t, hold) * tone;
-            }, true);
+            mix(
+                out, at(barStart + b[0]), env.length(hold),
+                [=](double t) {
+                    const double tone = std::sin(twoPi * hz * t) + 0.25 * std::sin(twoPi * hz * 2.0 * t);
+                    return 0.28 * env.at(t, hold) * tone;
+                },
+                true);
         }
     }
 
     // Melody over the eight bars: start beat, length in beats, MIDI note.
     const double melody[][3] = {
-        {0, 1, 76},  {1, 1, 79},  {2, 1, 81},  {3, 1, 79},                  // C
-        {4, 2, 74},  {6, 1, 71},  {7, 1, 74},                               // G
-        {8, 1, 72},  {9, 1, 76},  {10, 2, 81},                              // Am
-        {12, 1, 81}, {13, 1, 79}, {14, 1, 77}, {15, 1, 76},                 // F
-        {16, 1, 76}, {17, 1, 79}, {18, 2, 84},                              // C
-        {20, 1, 83}, {21, 1, 79}, {22, 2, 74},                              // G
+        {0, 1, 76},  {1, 1, 79},    {2, 1, 81},      {3, 1, 79},                // C
+        {4, 2, 74},  {6, 1, 71},    {7, 1, 74},                                 // G
+        {8, 1, 72},  {9, 1, 76},    {10, 2, 81},                                // Am
+        {12, 1, 81}, {13, 1, 79},   {14, 1, 77},     {15, 1, 76},               // F
+        {16, 1, 76}, {17, 1, 79},   {18, 2, 84},                                // C
+        {20, 1, 83}, {21, 1, 79},   {22, 2, 74},                                // G
         {24, 1, 81}, {25, 0.5, 79}, {25.5, 0.5, 76}, {26, 1, 72}, {27, 1, 76},  // Am
-        {28, 3, 74},                                                        // F, leading back to E
+        {28, 3, 74},                                                            // F, leading back to E
     };
     for (const auto& m : melody) {
         const double hz = midiToHz(m[2]);
         Envelope env{0.015, 0.25, 0.55, 0.12};
         const double hold = at(m[1]) - 0.06;
-        mix(out, at(m[0]), env.length(hold), [=](double t) {
-            const double vibrato = 1.0 + 0.003 * std::sin(twoPi * 5.5 * t) * std::min(1.0, t / 0.3);
-            const double p = twoPi * hz * vibrato * t;
-            // A triangle-like voice built from odd harmonics keeps it round rather than buzzy.
-            const double tone = std::sin(p) - std::sin(3.0 * p) / 9.0 + std::sin(5.0 * p) / 25.0;
-            return 0.22 * env.at(t, hold) * tone;
-        }, true);
+        mix(
+            out, at(m[0]), env.length(hold),
+            [=](double t) {
+                const double vibrato = 1.0 + 0.003 * std::sin(twoPi * 5.5 * t) * std::min(1.0, t / 0.3);
+                const double p = twoPi * hz * vibrato * t;
+                // A triangle-like voice built from odd harmonics keeps it round rather than buzzy.
+                const double tone = std::sin(p) - std::sin(3.0 * p) / 9.0 + std::sin(5.0 * p) / 25.0;
+                return 0.22 * env.at(t, hold) * tone;
+            },
+            true);
     }
 
     // Soft drums: kick on one and three, a brushed snare on two and four, light hats between.
@@ -307,11 +321,14 @@ Buffer music() {
     const int beats = bars * 4;
     for (int b = 0; b < beats; ++b) {
         if (b % 2 == 0) {
-            mix(out, at(b), 0.3, [](double t) {
-                const double phase = twoPi * (45.0 * t + 65.0 * 0.04 * (1.0 - std::exp(-t / 0.04)));
-                const double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.09) * std::min(1.0, (0.3 - t) / 0.03);
-                return 0.35 * env * std::sin(phase);
-            }, true);
+            mix(
+                out, at(b), 0.3,
+                [](double t) {
+                    const double phase = twoPi * (45.0 * t + 65.0 * 0.04 * (1.0 - std::exp(-t / 0.04)));
+                    const double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.09) * std::min(1.0, (0.3 - t) / 0.03);
+                    return 0.35 * env * std::sin(phase);
+                },
+                true);
         } else {
             Buffer hit(static_cast<std::size_t>(toSamples(0.2)));
             double low = 0.0;
@@ -319,11 +336,14 @@ Buffer music() {
                 low += 0.35 * (noise.next() - low);
                 hit[i] = low;
             }
-            mix(out, at(b), 0.2, [hit](double t) {
-                const auto i = std::min(hit.size() - 1, static_cast<std::size_t>(t * sampleRate));
-                const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.05) * std::min(1.0, (0.2 - t) / 0.02);
-                return 0.12 * env * (hit[i] + 0.4 * std::sin(twoPi * 190.0 * t));
-            }, true);
+            mix(
+                out, at(b), 0.2,
+                [hit](double t) {
+                    const auto i = std::min(hit.size() - 1, static_cast<std::size_t>(t * sampleRate));
+                    const double env = std::min(1.0, t / 0.002) * std::exp(-t / 0.05) * std::min(1.0, (0.2 - t) / 0.02);
+                    return 0.12 * env * (hit[i] + 0.4 * std::sin(twoPi * 190.0 * t));
+                },
+                true);
         }
         Buffer hat(static_cast<std::size_t>(toSamples(0.06)));
         double previous = 0.0;
@@ -332,11 +352,14 @@ Buffer music() {
             s = n - previous;  // a first difference: only the hiss remains
             previous = n;
         }
-        mix(out, at(b + 0.5), 0.06, [hat](double t) {
-            const auto i = std::min(hat.size() - 1, static_cast<std::size_t>(t * sampleRate));
-            const double env = std::min(1.0, t / 0.001) * std::exp(-t / 0.012) * std::min(1.0, (0.06 - t) / 0.01);
-            return 0.03 * env * hat[i];
-        }, true);
+        mix(
+            out, at(b + 0.5), 0.06,
+            [hat](double t) {
+                const auto i = std::min(hat.size() - 1, static_cast<std::size_t>(t * sampleRate));
+                const double env = std::min(1.0, t / 0.001) * std::exp(-t / 0.012) * std::min(1.0, (0.06 - t) / 0.01);
+                return 0.03 * env * hat[i];
+            },
+            true);
     }
 
     normalise(out, -3.0);
@@ -359,7 +382,7 @@ int main(int argc, char** argv) {
     }
 
     const std::pair<const char*, Buffer (*)()> sounds[] = {
-        {"button.wav", button},   {"pickup.wav", pickup},       {"point.wav", point},
+        {"button.wav", button},     {"pickup.wav", pickup},       {"point.wav", point},
         {"gameover.wav", gameover}, {"explosion.wav", explosion}, {"music.wav", music},
     };
     for (const auto& [name, make] : sounds) {

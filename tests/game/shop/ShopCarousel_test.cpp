@@ -1,6 +1,6 @@
-#include "tests/game/shop/ShopFixture.h"
-
 #include <cctype>
+
+#include "tests/game/shop/ShopFixture.h"
 
 namespace {
 class CarouselTest : public test::ShopFixture {

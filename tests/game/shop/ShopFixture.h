@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "game/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
@@ -10,14 +13,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scene/ShopScene.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
-#include "scene/ShopScene.h"
 #include "ui/GUIManager.h"
 #include "ui/ShopGUI.h"
-
-#include <string>
-#include <vector>
 
 namespace test {
 
@@ -35,7 +35,6 @@ struct ItemRow {
 /// the backend does.
 class ShopFixture : public SceneFixture {
 protected:
-
     /// A default catalogue: six planes one unit wide, the first owned by default.
     static std::vector<ItemRow> sixPlanes() {
         return {{"Default", 0, true}, {"Blue", 100}, {"Red", 200}, {"Gold", 300}, {"Jet", 400}, {"Ace", 500}};

@@ -1,9 +1,9 @@
-#include "tests/game/shop/ShopFixture.h"
-#include "tests/support/prefs_temp_dir.h"
-
 #include <cctype>
 #include <csignal>
 #include <optional>
+
+#include "tests/game/shop/ShopFixture.h"
+#include "tests/support/prefs_temp_dir.h"
 
 using engine::PrefsStore;
 

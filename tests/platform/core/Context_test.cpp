@@ -1,9 +1,9 @@
 #include "platform/core/Context.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 

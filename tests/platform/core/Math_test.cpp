@@ -1,10 +1,12 @@
-#include "platform/core/Context.h"
 #include "platform/core/Math.h"
-#include "platform/core/Random.h"
-#include "platform/core/Transform.h"
 
 #include <gtest/gtest.h>
+
 #include <glm/gtx/norm.hpp>
+
+#include "platform/core/Context.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 
 using namespace engine;
 

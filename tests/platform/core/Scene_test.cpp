@@ -1,9 +1,9 @@
 #include "platform/core/Scene.h"
 
-#include "tests/support/SceneFixture.h"
-
 #include <string>
 #include <vector>
+
+#include "tests/support/SceneFixture.h"
 
 using namespace engine;
 
@@ -64,8 +64,8 @@ TEST_F(SceneTest, HooksRunInFrameOrderAndStartPrecedesTheFirstUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.create", "r.enable"}));
     log.clear();
     frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late", "r.fixed", "r.update",
-                                             "r.late"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late", "r.fixed", "r.update", "r.late"}));
 }
 
 TEST_F(SceneTest, BuildDefersHooksUntilFieldsAreSet) {
@@ -152,8 +152,8 @@ TEST_F(SceneTest, RoutineWaitsAndTheirTiming) {
     c.startRoutine(outer());
     ASSERT_EQ(steps, (std::vector<std::string>{"first@0"}));  // the first step runs within the call
     frames(10);
-    EXPECT_EQ(steps, (std::vector<std::string>{"first@0", "zero@1", "inner", "inner-done@2", "after-inner@2",
-                                               "eof@2", "tenth@7"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"first@0", "zero@1", "inner", "inner-done@2", "after-inner@2", "eof@2",
+                                               "tenth@7"}));
 }
 
 TEST_F(SceneTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisablingTheComponent) {

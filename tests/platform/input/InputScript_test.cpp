@@ -1,11 +1,11 @@
 #include "platform/input/InputScript.h"
 
-#include "platform/core/Context.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/core/Context.h"
 
 namespace {
 

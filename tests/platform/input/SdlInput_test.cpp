@@ -1,9 +1,9 @@
 #include "platform/input/SdlInput.h"
 
-#include "platform/core/Context.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "platform/core/Context.h"
 
 namespace {
 

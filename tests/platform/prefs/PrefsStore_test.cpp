@@ -1,11 +1,10 @@
 #include "platform/prefs/PrefsStore.h"
 
-#include "platform/core/Context.h"
-#include "platform/core/Log.h"
-#include "tests/support/prefs_temp_dir.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -18,9 +17,10 @@
 #include <random>
 #include <regex>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "platform/core/Context.h"
+#include "platform/core/Log.h"
+#include "tests/support/prefs_temp_dir.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 /// Lines of the log that are warnings or errors and mention every one of `parts`.
 int linesMentioning(const std::string& prefix, std::initializer_list<std::string> parts) {
@@ -367,7 +365,8 @@ TEST_F(PrefsStoreTest, FilesThatAreNotAStoreAreSetAsideAndTheGameStartsWithDefau
         {"a truncated store",
          [](const std::string& f) {
              ASSERT_TRUE(PrefsStore::open(f));
-             for (int i = 0; i < 40; ++i) PrefsStore::setString("KEY" + std::to_string(i), std::string(3000, 'a' + i % 26));
+             for (int i = 0; i < 40; ++i)
+                 PrefsStore::setString("KEY" + std::to_string(i), std::string(3000, 'a' + i % 26));
              PrefsStore::close();
              fs::resize_file(f, fs::file_size(f) / 2);
          },
@@ -379,8 +378,9 @@ TEST_F(PrefsStoreTest, FilesThatAreNotAStoreAreSetAsideAndTheGameStartsWithDefau
          true},
         {"a store with another layout",
          [](const std::string& f) {
-             rawExec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); PRAGMA application_id = 1447319635;"
-                        "PRAGMA user_version = 1;");
+             rawExec(f,
+                     "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); PRAGMA application_id = 1447319635;"
+                     "PRAGMA user_version = 1;");
          },
          true},
         {"an empty file", [](const std::string& f) { writeFile(f, ""); }, false},

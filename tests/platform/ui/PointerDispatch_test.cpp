@@ -22,9 +22,7 @@ protected:
         scene->addSystem(&input);
         scene->addSystem(&dispatch);
     }
-    void TearDown() override {
-        SceneFixture::TearDown();
-    }
+    void TearDown() override { SceneFixture::TearDown(); }
 
     engine::SceneObject& canvas(int sortingOrder) {
         engine::SceneObject& o = scene->create("Canvas");
