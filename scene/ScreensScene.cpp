@@ -118,6 +118,25 @@ struct Builder : InterfaceBuilder {
         return made;
     }
 
+    /// A screen over the run: its component, a shade and a titled panel that pops in first.
+    template <class Screen>
+    struct Framed {
+        SceneObject& screen;
+        Screen& gui;
+        SceneObject& panel;
+    };
+    template <class Screen>
+    Framed<Screen> framedScreen(const std::string& name, int sortingOrder, Vec2 position, Vec2 size,
+                                const std::string& title) {
+        SceneObject& s = screen(name, sortingOrder, false);
+        auto& gui = s.add<Screen>();
+        s.add<GUICanvas>();
+        shade(s);
+        SceneObject& p = panel(s, position, size, title);
+        animate(p, 0.0f);
+        return {s, gui, p};
+    }
+
     SceneObject& panel(SceneObject& screen, Vec2 position, Vec2 size, const std::string& title) {
         engine::Image& p = image("Panel", screen, {0.5f, 0.5f}, position, size, "panel.svg");
         // The panel picture's darker head band is 14 % of its height.
@@ -235,12 +254,7 @@ void buildInGame(Screens& x) {
 
 void buildPause(Screens& x) {
     Builder& b = x.b;
-    SceneObject& s = b.screen("Pause", 30, false);
-    auto& pause = s.add<PauseGUI>();
-    s.add<GUICanvas>();
-    b.shade(s);
-    SceneObject& p = b.panel(s, {0.0f, 60.0f}, {800.0f, 900.0f}, "PAUSED");
-    b.animate(p, 0.0f);
+    auto [s, pause, p] = b.framedScreen<PauseGUI>("Pause", 30, {0.0f, 60.0f}, {800.0f, 900.0f}, "PAUSED");
     b.text("Hint", p, {0.5f, 0.5f}, {0.0f, 200.0f}, {700.0f, 80.0f}, "The sky waits for you", 48.0f, kSky, false);
     using Row = ButtonRow<PauseGUI>;
     // clang-format off
@@ -257,12 +271,7 @@ void buildPause(Screens& x) {
 
 void buildTutorial(Screens& x) {
     Builder& b = x.b;
-    SceneObject& s = b.screen("Tutorial", 40, false);
-    auto& tutorial = s.add<TutorialGUI>();
-    s.add<GUICanvas>();
-    b.shade(s);
-    SceneObject& p = b.panel(s, {0.0f, 40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
-    b.animate(p, 0.0f);
+    auto [s, tutorial, p] = b.framedScreen<TutorialGUI>("Tutorial", 40, {0.0f, 40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
     struct Line {
         const char* icon;
         const char* text;
@@ -367,12 +376,8 @@ void buildGameOver(Screens& x) {
 
 void buildOneMoreChance(Screens& x) {
     Builder& b = x.b;
-    SceneObject& s = b.screen("OneMoreChance", 25, false);
-    auto& chance = s.add<OneMoreChanceGUI>();
-    s.add<GUICanvas>();
-    b.shade(s);
-    SceneObject& p = b.panel(s, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
-    b.animate(p, 0.0f);
+    auto [s, chance, p] =
+        b.framedScreen<OneMoreChanceGUI>("OneMoreChance", 25, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
     b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
     using Row = ButtonRow<OneMoreChanceGUI>;
     // clang-format off
