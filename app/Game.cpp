@@ -7,6 +7,7 @@
 #include "app/DemoScene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefsStore.h"
@@ -68,6 +69,7 @@ int Game::run() {
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
+    engine::Log::info("Assets from " + engine::Assets::directory());
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     openSound();

@@ -3,6 +3,25 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/core/Assets.h"
+
+namespace {
+
+// Without its pictures the game would draw plain boxes: better to say where we looked and stop.
+bool findAssets() {
+    const engine::AssetSearch found = engine::Assets::search();
+    if (found.directory.empty()) {
+        std::fprintf(stderr,
+                     "verdax-skies: no game assets found (looked in %s); set VERDAX_ASSETS to the folder that "
+                     "holds them\n",
+                     found.lookedIn().c_str());
+        return false;
+    }
+    engine::Assets::setDirectory(found.directory);
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ParseResult parsed = parseOptions(argc, argv);
@@ -10,6 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode;
     }
+    if (!findAssets()) return 2;
     try {
         Game game(std::move(*parsed.options));
         return game.run();

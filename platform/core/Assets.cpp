@@ -1,5 +1,6 @@
 #include "platform/core/Assets.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,23 +22,8 @@ bool isFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-std::string search() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    std::vector<fs::path> candidates;
-    if (!ec) {
-        candidates.push_back(exe.parent_path() / "assets");
-        // Tests and benchmarks sit one folder below the game in the build tree.
-        candidates.push_back(exe.parent_path().parent_path() / "assets");
-    }
-    candidates.emplace_back(VERDAX_ASSET_DIR_INSTALLED);
-    for (const fs::path& c : candidates)
-        if (isDirectory(c)) return c.string();
-    std::string tried;
-    for (const fs::path& c : candidates) tried += (tried.empty() ? "" : ", ") + c.string();
-    Log::warning("no assets folder found (looked in " + tried + "); pictures and sounds will be missing");
-    return {};
-}
+// A folder counts only if it holds the game's pictures, so a stray "assets" folder is passed over.
+bool holdsAssets(const fs::path& dir) { return isDirectory(dir) && isFile(dir / "logo.svg"); }
 
 std::optional<std::string>& chosen() {
     static std::optional<std::string> dir;
@@ -53,8 +39,44 @@ std::string inAssets(const std::string& relative) {
 
 }  // namespace
 
+std::string AssetSearch::lookedIn() const {
+    std::string line;
+    for (const std::string& dir : looked) line += (line.empty() ? "" : ", ") + dir;
+    return line;
+}
+
+AssetSearch Assets::search(const fs::path& binary, const char* assetsVariable) {
+    std::vector<fs::path> candidates;
+    const fs::path bin = binary.parent_path();
+    if (!binary.empty()) candidates.push_back((bin.parent_path() / "share" / "verdax-skies").lexically_normal());
+    if (assetsVariable && *assetsVariable) candidates.emplace_back(assetsVariable);
+    if (!binary.empty()) {
+        candidates.push_back(bin / "assets");
+        // Tests and benchmarks sit one folder below the game in the build tree.
+        candidates.push_back((bin.parent_path() / "assets").lexically_normal());
+    }
+    AssetSearch found;
+    for (const fs::path& c : candidates) {
+        found.looked.push_back(c.string());
+        if (found.directory.empty() && holdsAssets(c)) found.directory = c.string();
+    }
+    return found;
+}
+
+AssetSearch Assets::search() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return search(ec ? fs::path() : exe, std::getenv("VERDAX_ASSETS"));
+}
+
 const std::string& Assets::directory() {
-    if (!chosen()) chosen() = search();
+    if (!chosen()) {
+        const AssetSearch found = search();
+        if (found.directory.empty())
+            Log::warning("no assets folder found (looked in " + found.lookedIn() +
+                         "); pictures and sounds will be missing");
+        chosen() = found.directory;
+    }
     return *chosen();
 }
 

@@ -22,14 +22,15 @@ void requireDisplay() {
         throw Backend::Error("no display to open a window on; --headless runs without one");
 }
 
+// The square badge: the wide logo would be squeezed into the square a taskbar gives an icon.
 void setIcon(SDL_Window* window) {
-    SDL_RWops* logo = SDL_RWFromFile(Assets::picture("logo.svg").c_str(), "rb");
-    if (!logo) return;
-    if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(logo, 128, 128)) {
+    SDL_RWops* badge = SDL_RWFromFile(Assets::picture("badge.svg").c_str(), "rb");
+    if (!badge) return;
+    if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(badge, 128, 128)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    SDL_RWclose(logo);
+    SDL_RWclose(badge);
 }
 
 SDL_Window* openWindow(const WindowBackend::Settings& settings) {
