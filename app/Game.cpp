@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "game/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PrefsStore.h"
@@ -68,8 +70,12 @@ int Game::run() {
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
+    GameSettings::applyStoredFrameRate();
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
+    // Headless runs have no window; a stored full-screen choice still reads as carried out.
+    if (options_.headless && (options_.fullscreen || GameSettings::storedStartup().fullscreen))
+        engine::Application::requestFullscreen(true);
     openSound();
     backend_->attach(*scene_);
     if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
@@ -85,6 +91,10 @@ int Game::run() {
     const std::int64_t limit =
         options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
+        if (engine::Application::quitRequested()) {
+            engine::Log::info("The player quit");
+            break;
+        }
         float seconds = 0.0f;
         if (!backend_->beginFrame(seconds)) break;
         const double start = threadCpuMs();

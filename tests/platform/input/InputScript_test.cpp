@@ -81,7 +81,7 @@ TEST_F(InputScriptTest, MalformedScriptsAreRefusedWithTheFileAndTheProblem) {
         {R"([{"frame": 1, "type": "move", "x": "left", "y": 1}])", "\"x\" must be a number"},
         {R"([{"frame": 1, "type": "press", "x": 541, "y": 10}])", "outside the game area"},
         {R"([{"frame": 1, "type": "release", "x": 10, "y": -1}])", "outside the game area"},
-        {R"([{"frame": 1, "type": "keydown", "key": "f1"}])", "unknown key \"f1\""},
+        {R"([{"frame": 1, "type": "keydown", "key": "f2"}])", "unknown key \"f2\""},
         {R"([{"frame": 1, "type": "keyup"}])", "missing field \"key\""},
         {R"([{"frame": 1, "type": "wheel"}])", "missing field \"steps\""},
         {R"([{"frame": 1, "type": "press", "x": 1, "y": 1, "button": 2}])", "unknown field \"button\""},
