@@ -27,7 +27,7 @@ void GameSettings::onCreate() {
     instance = this;
     load();
     applyVolumes();
-    placementsSeen_ = engine::Application::placementChanges();
+    placementsSeen_ = 0;  // the first frame takes in how the window already is
 }
 
 void GameSettings::load() {
@@ -148,9 +148,10 @@ void GameSettings::rememberWindow() {
     placementsSeen_ = changes;
     const engine::WindowPlacement w = engine::Application::placement();
     if (w.fullscreen != fullscreen) {
-        // The window went full screen or back by itself, or a request could not be carried out.
+        // The screen shows what the window is. A full screen asked for only on the command line is not
+        // stored; one that could not be had is stored as off, so the next start does not try again.
         fullscreen = w.fullscreen;
-        engine::PrefsStore::setInt(fullscreenPrefsName, fullscreen ? 1 : 0);
+        if (!fullscreen) engine::PrefsStore::setInt(fullscreenPrefsName, 0);
     }
     // A full-screen window has the screen's size; the size to come back to is the window's.
     if (w.fullscreen || w.width <= 0 || w.height <= 0) return;

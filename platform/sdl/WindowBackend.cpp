@@ -99,6 +99,10 @@ void WindowBackend::applyRequests() {
 }
 
 void WindowBackend::setFullscreen(bool on) {
+    if (on && !fullscreen_) {
+        SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
+    }
     fullscreen_ = on;
     if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + " (" + SDL_GetError() +
@@ -107,7 +111,10 @@ void WindowBackend::setFullscreen(bool on) {
         fullscreenAsked_.reset();
     } else {
         fullscreenAsked_ = on ? std::optional(std::chrono::steady_clock::now()) : std::nullopt;
-        if (!on) Log::info("Full screen off");
+        if (!on) {
+            restoreWindow();
+            Log::info("Full screen off");
+        }
     }
     fitGameArea();
     reportPlacement();
@@ -139,9 +146,16 @@ void WindowBackend::checkFullscreen() {
     fullscreenAsked_.reset();
     fullscreen_ = false;
     SDL_SetWindowFullscreen(window_.get(), 0);
-    SDL_SetWindowSize(window_.get(), settings_.width, settings_.height);
+    restoreWindow();
     fitGameArea();
     reportPlacement();
+}
+
+// Without a window manager nobody gives the window back its size when it leaves full screen.
+void WindowBackend::restoreWindow() {
+    if (windowed_.width <= 0 || windowed_.height <= 0) return;
+    SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
 }
 
 void WindowBackend::reportPlacement() {

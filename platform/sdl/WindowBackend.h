@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/Application.h"
 #include "platform/core/Math.h"
 #include "platform/input/SdlInput.h"
 #include "platform/sdl/Backend.h"
@@ -60,6 +61,7 @@ private:
     /// Gives up a full-screen request that has not taken effect in time.
     void checkFullscreen();
     void reportPlacement();
+    void restoreWindow();
 
     Settings settings_;
     SdlVideo video_;
@@ -69,7 +71,8 @@ private:
     Stage stage_;
     SdlInput input_;
     bool closeRequested_ = false;
-    bool fullscreen_ = false;                                               ///< what the window is asked to be
+    WindowPlacement windowed_;  ///< the window's place and size before it went full screen
+    bool fullscreen_ = false;   ///< what the window is asked to be
     std::optional<std::chrono::steady_clock::time_point> fullscreenAsked_;  ///< not yet confirmed
     std::chrono::steady_clock::time_point frameBegan_;
     std::uint64_t lastPresent_ = 0;  ///< SDL's performance counter when the last frame was shown
