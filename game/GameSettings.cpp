@@ -21,6 +21,17 @@ std::int32_t storedInt(const std::string& key, std::int32_t fallback, std::int32
 
 bool storedFlag(const std::string& key) { return storedInt(key, 0, 0, 1) != 0; }
 
+/// The length of the well-formed UTF-8 character at `at`, or 0 when there is none.
+std::size_t utf8Length(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 }  // namespace
 
 void GameSettings::onCreate() {
@@ -88,14 +99,12 @@ std::string GameSettings::cleanName(const std::string& name, bool trim) {
     std::string kept;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size() && characters < kMaxNameLength;) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        // The length of this UTF-8 sequence; a stray continuation byte is dropped.
-        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > name.size()) {
+        const std::size_t length = utf8Length(name, i);
+        if (length == 0) {  // not UTF-8: the byte is dropped
             ++i;
             continue;
         }
-        if (length > 1 || byte >= 0x20) {  // control characters (a tab, a newline) have no place in a name
+        if (length > 1 || static_cast<unsigned char>(name[i]) >= 0x20) {  // a tab or a newline has no place here
             kept.append(name, i, length);
             ++characters;
         }
