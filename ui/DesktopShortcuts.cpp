@@ -60,11 +60,11 @@ void DesktopShortcuts::togglePause() {
 }
 
 void DesktopShortcuts::back() {
+    // A frozen screen over the menu's is closed first; on the menu itself back means leaving the game.
+    const bool frozen = shown(tutorialClose) || shown(resumeButton);
     if (settingsOpen())
         settings->OnBackButtonClick();
-    else if (shown(tutorialClose) || shown(resumeButton))
-        togglePause();
-    else if (onMenu())
+    else if (onMenu() && !frozen)
         askToQuit();
     else
         togglePause();
