@@ -46,7 +46,8 @@ void DesktopShortcuts::askToQuit() {
     engine::NativeDialogs::Dialog d;
     d.title = "QUIT VERDAX SKIES?";
     d.message = "Your records and coins are kept.";
-    d.buttons = {{"QUIT", [] { engine::Application::requestQuit(); }}, {"KEEP FLYING", {}}};
+    // Staying comes first, where a controller's focus starts: one stray press must not end the game.
+    d.buttons = {{"KEEP FLYING", {}}, {"QUIT", [] { engine::Application::requestQuit(); }}};
     engine::NativeDialogs::show(std::move(d));
 }
 

@@ -15,7 +15,7 @@ struct At {
 };
 constexpr At kMusicDown{325, 740}, kEffectsUp{465, 676}, kFullscreen{395, 612}, kFrameRate{395, 548},
     kStillScreens{395, 484}, kDifficulty{395, 420}, kName{395, 356}, kBack{270, 160};
-constexpr At kPlay{270, 380}, kMenuQuit{55, 905}, kDialogQuit{270, 450}, kDialogKeepFlying{270, 375};
+constexpr At kPlay{270, 380}, kMenuQuit{55, 905}, kDialogQuit{270, 375};  // QUIT is the second of the dialog's buttons
 
 std::string click(int frame, At at) {
     return fmt::format(R"({{"frame": {}, "type": "press", "x": {}, "y": {}}}, )"
@@ -160,8 +160,9 @@ TEST(EndToEndSettings, EscOnTheMenuAsksWhetherToQuit) {
     {
         e2e::Run run;
         const std::string report = run.path("r.json");
-        // The menu's quit button asks the same; keeping on leaves the menu as it was, and play still plays.
-        const std::string events = script({click(40, kMenuQuit), click(80, kDialogKeepFlying), click(120, kPlay)});
+        // The menu's quit button asks the same; A on a controller keeps flying (the focus starts there), and
+        // play still plays.
+        const std::string events = script({click(40, kMenuQuit), pad(80, "a"), click(120, kPlay)});
         ASSERT_EQ(run.start({"--frames", "160", "--input-script", run.write("s.json", events), "--report", report}), 0)
             << run.stderrText();
         const auto r = run.report(report);
