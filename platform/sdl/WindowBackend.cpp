@@ -34,11 +34,23 @@ void setIcon(SDL_Window* window) {
 
 // Always opened as a window: going full screen is asked afterwards, so that a display without a window
 // manager to answer cannot hold up the start.
+// A place remembered from a screen that is no longer there (a monitor unplugged) would hide the window.
+bool onSomeDisplay(int x, int y, int width, int height) {
+    const SDL_Point centre{x + width / 2, y + height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+    }
+    return false;
+}
+
 SDL_Window* openWindow(const WindowBackend::Settings& settings) {
     requireDisplay();
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const int x = settings.positioned ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = settings.positioned ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const bool placed = settings.positioned && onSomeDisplay(settings.x, settings.y, settings.width, settings.height);
+    if (settings.positioned && !placed) Log::info("The window's remembered place is off every screen; centring it");
+    const int x = placed ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow("Verdax Skies", x, y, settings.width, settings.height, flags);
     if (!window)
         throw Backend::Error(std::string("cannot open the window (") + SDL_GetError() +

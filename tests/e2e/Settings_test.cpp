@@ -256,6 +256,8 @@ TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
     EXPECT_EQ(w["fullscreen"], false);
     EXPECT_EQ(w["width"], 500) << "back in the window it had";
     EXPECT_EQ(w["height"], 800);
+    EXPECT_EQ(std::to_string(w["x"].get<int>()), store.at("settingWindowX")) << "and in the place it had";
+    EXPECT_EQ(std::to_string(w["y"].get<int>()), store.at("settingWindowY"));
     EXPECT_EQ(run.store().at("settingFullscreen"), "0");
 }
 
