@@ -66,11 +66,11 @@ bool Game::takeScreenshot(const std::string& path) {
 
 int Game::run() {
     openDataFolder();
+    GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
-    GameSettings::applyStoredFrameRate();
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     // Headless runs have no window; a stored full-screen choice still reads as carried out.

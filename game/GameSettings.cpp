@@ -24,8 +24,11 @@ bool storedFlag(const std::string& key) { return storedInt(key, 0, 0, 1) != 0; }
 /// The length of the well-formed UTF-8 character at `at`, or 0 when there is none.
 std::size_t utf8Length(const std::string& text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
     if (length == 0 || at + length > text.size()) return 0;
     for (std::size_t k = 1; k < length; ++k)
         if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
@@ -49,6 +52,12 @@ void GameSettings::load() {
     reducedMotion = storedFlag(reducedMotionPrefsName);
     difficulty = static_cast<Difficulty>(storedInt(difficultyPrefsName, 0, 0, 1));
     playerName = engine::PrefsStore::getString(playerNamePrefsName, "");
+}
+
+void GameSettings::Reload() {
+    load();
+    if (engine::Application::placementChanges() > 0) fullscreen = engine::Application::placement().fullscreen;
+    applyVolumes();
 }
 
 void GameSettings::applyVolumes() const {

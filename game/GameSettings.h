@@ -46,6 +46,10 @@ public:
     /// Trimmed of blanks and control characters and cut to kMaxNameLength characters.
     void SetPlayerName(const std::string& name);
 
+    /// Reads the settings from the store again (another part of the game may have changed one, such as the
+    /// difficulty it offers after short runs); full screen follows the window once it has told where it is.
+    void Reload();
+
     /// Whether the screens are to keep still (false without settings in the scene).
     static bool ReducedMotion();
     static const char* difficultyName(Difficulty level);

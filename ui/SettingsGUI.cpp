@@ -37,6 +37,7 @@ void SettingsGUI::onCreate() { instance = this; }
 
 void SettingsGUI::Open() {
     if (isOpen()) return;
+    if (auto* s = settings()) s->Reload();
     showScreen(object());
     refresh();
 }

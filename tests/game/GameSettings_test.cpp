@@ -46,7 +46,7 @@ TEST_F(GameSettingsTest, ANameIsKeptTidy) {
         {"  Ada  ", "Ada"},
         {"Ada\tLove\nlace", "AdaLovelace"},
         {"An exceedingly long name indeed", "An exceedingly long"},  // 20 characters, the blank at the end trimmed
-        {"Zoë Ødegård-Łukasz über alles", "Zoë Ødegård-Łukasz ü"},  // characters, not bytes; none cut in half
+        {"Zoë Ødegård-Łukasz über alles", "Zoë Ødegård-Łukasz ü"},   // characters, not bytes; none cut in half
         {std::string("bad\xff\xfe") + "byte", "badbyte"},
         {"   ", ""},
     };
@@ -99,9 +99,14 @@ TEST_F(GameSettingsTest, TheWindowsPlaceIsKeptAndAFailedFullScreenIsStoredAsOff)
     frames(1);
     EXPECT_FALSE(s.fullscreen);
     EXPECT_EQ(PrefsStore::getInt(GameSettings::fullscreenPrefsName), 0);
+    PrefsStore::setInt(GameSettings::difficultyPrefsName, 1);  // the game offered Relaxed after short runs
+    PrefsStore::setInt(GameSettings::fullscreenPrefsName, 1);
+    s.Reload();
+    EXPECT_EQ(s.difficulty, GameSettings::Difficulty::relaxed);
+    EXPECT_FALSE(s.fullscreen) << "full screen follows the window, not the store";
     const GameSettings::Startup start = GameSettings::storedStartup();
     EXPECT_TRUE(start.hasSize && start.hasPosition);
-    EXPECT_EQ(start.window, (engine::WindowPlacement{30, 40, 600, 900, false}));
+    EXPECT_EQ(start.window, (engine::WindowPlacement{30, 40, 600, 900, true})) << "as stored last";
 }
 
 }  // namespace
