@@ -71,7 +71,13 @@ void PadNavigation::onUpdate() {
     else if (!usable(focused_))
         focused_ = candidates.empty() ? nullptr : candidates.front();
     FocusDirection direction = FocusDirection::up;
-    if (stepThisFrame(direction) && walking()) step(direction);
+    if (!stepThisFrame(direction) || !walking()) return;
+    // In the shop left and right browse the planes, as the arrow keys do; up and down walk the buttons.
+    const auto* gm = VerdaxGameManager::instance.get();
+    const bool sideways = direction == FocusDirection::left || direction == FocusDirection::right;
+    if (sideways && gm && gm->gameState == VerdaxGameManager::GameState::shop && !engine::ServiceOverlays::anyOpen())
+        return;
+    step(direction);
 }
 
 void PadNavigation::onLateUpdate() { placeRing(); }

@@ -196,6 +196,10 @@ TEST(EndToEndSettings, AControllerPlaysTheWholeRoad) {
     const std::vector<Row> rows = {
         {"A on the shop opens it", {pad(40, "dpdown"), pad(44, "dpdown"), pad(48, "a")}, "shop", "shop"},
         {"B leaves the shop", {pad(40, "dpdown"), pad(44, "dpdown"), pad(48, "a"), pad(110, "b")}, "menu", "mainMenu"},
+        {"right browses the shop's planes",
+         {pad(40, "dpdown"), pad(44, "dpdown"), pad(48, "a"), pad(100, "dpright"), pad(104, "dpdown")},
+         "shop",
+         "shop"},
         // A with no step taken presses the menu's main button: the run starts and its tutorial opens.
         {"A plays", {pad(40, "a")}, "game", "tutorial"},
         {"A closes the tutorial, Start pauses", {pad(40, "a"), pad(80, "a"), pad(120, "start")}, "game", "pause"},
@@ -211,6 +215,10 @@ TEST(EndToEndSettings, AControllerPlaysTheWholeRoad) {
         const auto r = r2.report(r2.path("r.json"));
         EXPECT_EQ(r["gameState"], row.state);
         EXPECT_EQ(r["screens"]["activeScreen"], row.screen);
+        if (std::string(row.what).find("browses") != std::string::npos) {
+            EXPECT_EQ(r["shop"]["middle"], r["shop"]["items"][1]["name"]) << r["shop"].dump();
+            EXPECT_EQ(r["settings"]["focus"]["ringShown"], true);
+        }
     }
 
     // The stick pushed left turns the plane left, pushed right turns it right; inside the dead zone it
