@@ -112,7 +112,7 @@ void buildScreen(SettingsBuilder& b, GameSceneParts& parts) {
         b.volumeRow(panel, 1, "EFFECTS", &SettingsGUI::OnEffectsDownClick, &SettingsGUI::OnEffectsUpClick);
     gui.fullscreenText = b.choiceRow(panel, 2, "FULL SCREEN", &SettingsGUI::OnFullscreenClick);
     gui.frameRateText = b.choiceRow(panel, 3, "FRAME RATE", &SettingsGUI::OnFrameRateClick);
-    gui.reducedMotionText = b.choiceRow(panel, 4, "STILL SCREENS", &SettingsGUI::OnReducedMotionClick);
+    gui.reducedMotionText = b.choiceRow(panel, 4, "REDUCED MOTION", &SettingsGUI::OnReducedMotionClick);
     gui.difficultyText = b.choiceRow(panel, 5, "DIFFICULTY", &SettingsGUI::OnDifficultyClick);
     gui.nameText = b.choiceRow(panel, 6, "NAME", &SettingsGUI::OnNameClick, "field.svg");
     if (auto* name = gui.nameText.get()) name->bold = false;

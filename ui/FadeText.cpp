@@ -18,7 +18,7 @@ engine::Routine FadeText::routineEffect() {
     bool fadingOut = true;
     co_await engine::EndOfFrame{};
     while (true) {
-        if (GameSettings::ReducedMotion()) {  // still screens: the text stays, without blinking
+        if (GameSettings::ReducedMotion()) {  // reduced motion: the text stays, without blinking
             if (text) text->color = opaque;
             co_await engine::EndOfFrame{};
             continue;

@@ -17,7 +17,7 @@ void LikeUsButton::onUpdate() {
 
 engine::Routine LikeUsButton::textAnimation() {
     while (true) {
-        while (GameSettings::ReducedMotion()) {  // still screens: the caption rests at its own size
+        while (GameSettings::ReducedMotion()) {  // reduced motion: the caption rests at its own size
             if (descriptionText) descriptionText->transform().localScale = initialScale;
             co_await engine::EndOfFrame{};
         }

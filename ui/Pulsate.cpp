@@ -21,7 +21,7 @@ engine::Routine Pulsate::startEffect() {
 void Pulsate::onUpdate() {
     if (!isExecuting()) return;
     if (GameSettings::ReducedMotion()) {
-        // The player asked for still screens: rest at the element's own size.
+        // The player asked for reduced motion: rest at the element's own size.
         engine::Vec3& scale = transform().localScale;
         scale = engine::Vec3{finalSize.x, finalSize.y, scale.z};
         reachedMaxDilatation = false;

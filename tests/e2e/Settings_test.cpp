@@ -14,7 +14,7 @@ struct At {
     int x, y;
 };
 constexpr At kMusicDown{325, 740}, kEffectsUp{465, 676}, kFullscreen{395, 612}, kFrameRate{395, 548},
-    kStillScreens{395, 484}, kDifficulty{395, 420}, kName{395, 356}, kBack{270, 160};
+    kReducedMotion{395, 484}, kDifficulty{395, 420}, kName{395, 356}, kBack{270, 160};
 constexpr At kPlay{270, 380}, kMenuQuit{55, 905}, kDialogQuit{270, 375};  // QUIT is the second of the dialog's buttons
 
 std::string click(int frame, At at) {
@@ -52,7 +52,7 @@ TEST(EndToEndSettings, EveryChangeIsAppliedStoredAndThereOnTheNextStart) {
         click(72, kEffectsUp),  // already at the top
         click(78, kFullscreen),
         click(84, kFrameRate),
-        click(90, kStillScreens),
+        click(90, kReducedMotion),
         click(96, kDifficulty),
         click(102, kName),
         R"({"frame": 108, "type": "text", "text": "  Ada\tLovelace of the long name here"})",

@@ -177,8 +177,8 @@ TEST_F(EffectsTest, TrailCopiesFadeOutAndLeftoversGoWithTheTrail) {
     EXPECT_EQ(container.transform().childCount(), 0u) << "the trail does not start again";
 }
 
-// Still screens: a pulse mid-swing comes to rest and stays, and a blinking text stays readable.
-TEST_F(EffectsTest, StillScreensStopThePulseAndTheBlink) {
+// Reduced motion: a pulse mid-swing comes to rest and stays, and a blinking text stays readable.
+TEST_F(EffectsTest, ReducedMotionStopsThePulseAndTheBlink) {
     auto& settings = scene->create("Settings").add<GameSettings>();
     auto& fx = effect<Pulsate>(1.0f, 0.1f, Vec3{2.0f, 2.0f, 1.0f});
     engine::SceneObject& hint = scene->create("Hint");
