@@ -1,8 +1,28 @@
 #include "app/Backend.h"
 
 #include "app/Options.h"
+#include "game/GameSettings.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/WindowBackend.h"
+
+engine::WindowBackend::Settings windowSettings(const Options& options) {
+    engine::WindowBackend::Settings w{options.windowWidth, options.windowHeight, options.fullscreen};
+    // The window comes back where and as the player left it, unless the command line asks otherwise.
+    const GameSettings::Startup stored = GameSettings::storedStartup();
+    const bool sizeAsked =
+        options.windowWidth != Options{}.windowWidth || options.windowHeight != Options{}.windowHeight;
+    if (stored.hasSize && !sizeAsked) {
+        w.width = stored.window.width;
+        w.height = stored.window.height;
+    }
+    if (stored.hasPosition && !sizeAsked) {
+        w.positioned = true;
+        w.x = stored.window.x;
+        w.y = stored.window.y;
+    }
+    w.fullscreen = options.fullscreen || stored.fullscreen;
+    return w;
+}
 
 std::unique_ptr<engine::Backend> makeBackend(const Options& options) {
     std::unique_ptr<engine::Backend> backend;
@@ -10,8 +30,7 @@ std::unique_ptr<engine::Backend> makeBackend(const Options& options) {
         backend = std::make_unique<engine::HeadlessBackend>(
             engine::HeadlessBackend::Settings{options.windowWidth, options.windowHeight, options.fixedDt});
     else
-        backend = std::make_unique<engine::WindowBackend>(
-            engine::WindowBackend::Settings{options.windowWidth, options.windowHeight, options.fullscreen});
+        backend = std::make_unique<engine::WindowBackend>(windowSettings(options));
     backend->setInputScript(options.script.get());
     return backend;
 }

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "game/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
+#include "platform/core/Application.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -65,6 +67,7 @@ bool Game::takeScreenshot(const std::string& path) {
 
 int Game::run() {
     openDataFolder();
+    GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
@@ -72,6 +75,9 @@ int Game::run() {
     engine::Log::info("Assets from " + engine::Assets::directory());
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
+    // Headless runs have no window; a stored full-screen choice still reads as carried out.
+    if (options_.headless && (options_.fullscreen || GameSettings::storedStartup().fullscreen))
+        engine::Application::requestFullscreen(true);
     openSound();
     backend_->attach(*scene_);
     if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
@@ -87,6 +93,10 @@ int Game::run() {
     const std::int64_t limit =
         options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
+        if (engine::Application::quitRequested()) {
+            engine::Log::info("The player quit");
+            break;
+        }
         float seconds = 0.0f;
         if (!backend_->beginFrame(seconds)) break;
         const double start = threadCpuMs();

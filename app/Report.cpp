@@ -8,6 +8,7 @@
 #include "app/RunReport.h"
 #include "app/ScreensReport.h"
 #include "app/ServicesReport.h"
+#include "app/SettingsReport.h"
 #include "app/ShopReport.h"
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
@@ -80,6 +81,7 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     r["services"] = servicesReport();
     r["timing"] = timings.summary();
     r["screens"] = screensReport(scene);
+    r["settings"] = settingsReport();
     return r;
 }
 

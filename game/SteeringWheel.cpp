@@ -23,6 +23,7 @@ void SteeringWheel::centre() {
     wheelAngle = 0.0f;
     wheelBeingHeld = false;
     keyHeld_ = false;
+    padHeld_ = false;
     if (auto* rt = rectT.get()) rt->transform().localRotation = engine::identityRotation();
 }
 
@@ -87,8 +88,10 @@ void SteeringWheel::ReleaseEvent(const engine::PointerEvent& event) {
 void SteeringWheel::steerWithKeys() {
     using engine::Input;
     using engine::Key;
-    const bool right = Input::keyHeld(Key::right) || Input::keyHeld(Key::d);
-    const bool left = Input::keyHeld(Key::left) || Input::keyHeld(Key::a);
+    const bool right =
+        Input::keyHeld(Key::right) || Input::keyHeld(Key::d) || Input::padButtonHeld(engine::PadButton::dpadRight);
+    const bool left =
+        Input::keyHeld(Key::left) || Input::keyHeld(Key::a) || Input::padButtonHeld(engine::PadButton::dpadLeft);
     const int direction = (right ? 1 : 0) - (left ? 1 : 0);
     keyHeld_ = direction != 0 && !wheelBeingHeld;  // a finger on the wheel wins over the keys
     if (!keyHeld_) return;
@@ -97,10 +100,25 @@ void SteeringWheel::steerWithKeys() {
                                      keyTurnSpeed * engine::Time::unscaledDeltaTime());
 }
 
+void SteeringWheel::steerWithPad() {
+    using engine::Input;
+    using engine::PadAxis;
+    const bool wasHeld = padHeld_;
+    const bool stick = stick_.update({Input::padAxis(PadAxis::leftX), Input::padAxis(PadAxis::leftY)});
+    padHeld_ = stick && !wheelBeingHeld;  // a finger on the wheel wins over the stick
+    if (padHeld_) wheelAngle = stick_.angle();
+    if (wasHeld && !padHeld_) {
+        // Let go, as a finger would be: whole turns go, the rest springs back.
+        while (wheelAngle >= 360.0f) wheelAngle -= 360.0f;
+        while (wheelAngle <= -360.0f) wheelAngle += 360.0f;
+    }
+}
+
 void SteeringWheel::onUpdate() {
     if (screenVersion_ != engine::Screen::sizeVersion()) UpdateRect();
-    steerWithKeys();
-    if (!wheelBeingHeld && !keyHeld_ && std::fabs(wheelAngle) > std::numeric_limits<float>::epsilon()) {
+    steerWithPad();
+    if (!padHeld_) steerWithKeys();
+    if (!wheelBeingHeld && !keyHeld_ && !padHeld_ && std::fabs(wheelAngle) > std::numeric_limits<float>::epsilon()) {
         const float step = wheelReleasedSpeed * engine::Time::deltaTime();
         if (step > std::fabs(wheelAngle))
             wheelAngle = 0.0f;

@@ -1,11 +1,13 @@
 #pragma once
+#include "game/PadSteering.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 /// The on-screen steering wheel: a finger dragging the picture around its centre winds an unbounded angle,
-/// which springs back to 0 once released. The arrow keys and A/D turn it too, as a finger would.
+/// which springs back to 0 once released. The arrow keys and A/D turn it too, as a finger would, and so do
+/// a controller's d-pad (as the keys) and its left stick (as a finger on the rim where the stick points).
 class SteeringWheel : public engine::Component {
 public:
     engine::Ref<engine::Graphic> UI_Element;  ///< the wheel's picture; takes the touches and is rotated
@@ -41,6 +43,9 @@ private:
     float fingerAngle(const engine::Vec2& p) const;
     void centre();
     void steerWithKeys();
+    void steerWithPad();
+    PadSteering stick_;
+    bool padHeld_ = false;
     int screenVersion_ = -1;
     bool keyHeld_ = false;
 };

@@ -9,6 +9,7 @@
 #include "scene/RunScene.h"
 #include "scene/ScreensScene.h"
 #include "scene/ServicesScene.h"
+#include "scene/SettingsScene.h"
 #include "scene/ShopScene.h"
 
 void buildRunCore(engine::Scene& scene, GameSceneParts& parts) {
@@ -27,6 +28,7 @@ void buildGameScene(engine::Scene& scene) {
     buildRunCore(scene, parts);
     buildRun(scene, parts);
     buildScreens(scene, parts);
+    buildSettings(scene, parts);
     buildShop(scene, parts);
     buildServices(scene, parts);
 }

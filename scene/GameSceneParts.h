@@ -17,6 +17,9 @@ struct GameSceneParts {
     engine::Ref<engine::Button> mainMenuPlayButton;
     engine::Ref<engine::Button> mainMenuShopButton;
     engine::Ref<engine::Button> mainMenuRateButton;
+    engine::Ref<engine::Button> mainMenuSettingsButton;  ///< the settings bind these three
+    engine::Ref<engine::Button> mainMenuQuitButton;
+    engine::Ref<engine::Button> pauseSettingsButton;
     engine::Ref<engine::Button> gameOverPlayButton;
     engine::Ref<engine::Button> gameOverCoinButton;
     engine::Ref<engine::Button> gameOverShopButton;

@@ -165,6 +165,8 @@ engine::SceneObject& buildSounds(engine::Scene& scene) {
     SceneObject& music = scene.create("Music");
     auto& track = music.add<engine::AudioSource>();
     track.clip = "music.wav";
+    track.group = engine::AudioGroup::music;  // the player's music volume, not the effects'
+
     track.setVolume(0.55f);      // under the effects: the music is a bed, not the news
     track.playOnEnable = false;  // the music belongs to the runs: the first play starts it
     music.add<BackgroundMusic>();
@@ -207,8 +209,13 @@ void buildMainMenu(Screens& x) {
          &MainMenuGUI::OnPlayButtonClick},
         {Row::round, "Shop", kCentre, {-200.0f, -480.0f}, nullptr, "icon_shop.svg", 4},
         {Row::round, "Rate", kCentre, {200.0f, -480.0f},  nullptr, "icon_star.svg", 5},
+        {Row::round, "Settings", {1.0f, 1.0f}, {-110.0f, -110.0f}, nullptr, "icon_settings.svg", 6, false,
+         nullptr, 150.0f},
+        {Row::round, "Quit", {0.0f, 1.0f}, {110.0f, -110.0f}, nullptr, "icon_quit.svg", 6, false, nullptr, 150.0f},
     });
     // clang-format on
+    x.parts.mainMenuSettingsButton = buttons[3];
+    x.parts.mainMenuQuitButton = buttons[4];
     x.shortcuts.playButton = buttons[0];
     x.parts.mainMenuPlayButton = buttons[0];
     x.parts.mainMenuShopButton = buttons[1];  // the shop and the services bind these two
@@ -263,8 +270,11 @@ void buildPause(Screens& x) {
          &PauseGUI::OnCloseButtonClick},
         {Row::wide, "Home",   kCentre, {0.0f, -250.0f}, "HOME",   "icon_home.svg", 2, false,
          &PauseGUI::onHomeButtonClick},
+        {Row::round, "Settings", {1.0f, 1.0f}, {-40.0f, -40.0f}, nullptr, "icon_settings.svg", 3, false,
+         nullptr, 140.0f},
     });
     // clang-format on
+    x.parts.pauseSettingsButton = buttons[2];
     x.shortcuts.resumeButton = buttons[0];
     x.manager.pauseGUI = &pause;
 }

@@ -1,13 +1,22 @@
 #include "ui/DesktopShortcuts.h"
 
+#include "game/GameSettings.h"
 #include "game/SoundsManager.h"
+#include "game/VerdaxGameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/services/NativeDialogs.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
+#include "ui/PadNavigation.h"
+#include "ui/SettingsGUI.h"
 #include "ui/TutorialGUI.h"
+
+using engine::Input;
+using engine::Key;
+using engine::PadButton;
 
 namespace {
 bool shown(const engine::Ref<engine::Button>& b) { return b && b->isActiveAndEnabled(); }
@@ -18,11 +27,28 @@ void press(engine::Button* b) {
 
 void DesktopShortcuts::onCreate() { focusLosses_ = engine::Application::focusLossCount(); }
 
+bool DesktopShortcuts::onMenu() const {
+    const auto* gm = VerdaxGameManager::instance.get();
+    return shown(playButton) && gm && gm->gameState == VerdaxGameManager::GameState::menu;
+}
+
+bool DesktopShortcuts::settingsOpen() const { return settings && settings->isOpen(); }
+
 engine::Button* DesktopShortcuts::mainButton() const {
+    if (settingsOpen()) return settings->backButton.get();
     // The screen in front first: the frozen screens lie over the in-game screen.
     for (const auto* b : {&tutorialClose, &resumeButton, &playAgainButton, &playButton})
         if (shown(*b)) return b->get();
     return nullptr;
+}
+
+void DesktopShortcuts::askToQuit() {
+    engine::NativeDialogs::Dialog d;
+    d.title = "QUIT VERDAX SKIES?";
+    d.message = "Your records and coins are kept.";
+    // Staying comes first, where a controller's focus starts: one stray press must not end the game.
+    d.buttons = {{"KEEP FLYING", {}}, {"QUIT", [] { engine::Application::requestQuit(); }}};
+    engine::NativeDialogs::show(std::move(d));
 }
 
 void DesktopShortcuts::togglePause() {
@@ -32,6 +58,17 @@ void DesktopShortcuts::togglePause() {
         press(resumeButton.get());
     else if (shown(pauseButton))
         press(pauseButton.get());  // the button itself refuses once the run is over
+}
+
+void DesktopShortcuts::back() {
+    // A frozen screen over the menu's is closed first; on the menu itself back means leaving the game.
+    const bool frozen = shown(tutorialClose) || shown(resumeButton);
+    if (settingsOpen())
+        settings->OnBackButtonClick();
+    else if (onMenu() && !frozen)
+        askToQuit();
+    else
+        togglePause();
 }
 
 void DesktopShortcuts::toggleMute() {
@@ -47,20 +84,39 @@ void DesktopShortcuts::toggleMute() {
     }
 }
 
+void DesktopShortcuts::toggleFullscreen() {
+    if (auto* s = GameSettings::instance.get())
+        s->SetFullscreen(!s->fullscreen);
+    else
+        engine::Application::requestFullscreen(!engine::Application::fullscreen());
+}
+
 void DesktopShortcuts::onUpdate() {
-    using engine::Input;
-    using engine::Key;
     const std::uint64_t losses = engine::Application::focusLossCount();
     if (losses != focusLosses_) {
         focusLosses_ = losses;
         if (shown(pauseButton) && !shown(resumeButton) && !shown(tutorialClose)) press(pauseButton.get());
     }
+    const bool alt = Input::keyHeld(Key::alt);
+    if (Input::keyPressedThisFrame(Key::f11) || (alt && Input::keyPressedThisFrame(Key::enter))) toggleFullscreen();
+    engine::Button* focused = navigation ? navigation->focused() : nullptr;
     if (engine::ServiceOverlays::anyOpen()) {
         // A dialog or an ad is in front: Escape closes it, and nothing behind it is pressed.
-        if (Input::keyPressedThisFrame(Key::escape)) engine::ServiceOverlays::closeTop();
+        if (Input::keyPressedThisFrame(Key::escape) || Input::padButtonPressedThisFrame(PadButton::b))
+            engine::ServiceOverlays::closeTop();
+        else if (Input::padButtonPressedThisFrame(PadButton::a))
+            press(focused);
         return;
     }
-    if (Input::keyPressedThisFrame(Key::escape) || Input::keyPressedThisFrame(Key::p)) togglePause();
-    if (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space)) press(mainButton());
+    if (SettingsGUI::typing()) return;  // the letters and Enter belong to the name being typed
+    if (Input::keyPressedThisFrame(Key::escape) || Input::padButtonPressedThisFrame(PadButton::b)) back();
+    const bool pauseKey = Input::keyPressedThisFrame(Key::p) || Input::padButtonPressedThisFrame(PadButton::start);
+    if (pauseKey && !settingsOpen()) togglePause();  // the settings close first, then the pause
+    if (onMenu() && !settingsOpen() && (Input::keyPressedThisFrame(Key::f1) || Input::keyPressedThisFrame(Key::s)) &&
+        settings)
+        settings->Open();
+    if (!alt && (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space))) press(mainButton());
+    if (Input::padButtonPressedThisFrame(PadButton::a)) press(focused ? focused : mainButton());
     if (Input::keyPressedThisFrame(Key::m)) toggleMute();
+    if (navigation) navigation->setPreferred(mainButton());
 }

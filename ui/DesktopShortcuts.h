@@ -4,9 +4,15 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
 
-/// The keyboard and window on the desktop: Esc or P pauses and resumes a run (and closes the tutorial),
-/// losing the focus pauses a run, Enter or Space presses the main button of the screen in front, M mutes.
-/// Every key goes through the same button presses as the pointer.
+class PadNavigation;
+class SettingsGUI;
+
+/// The keyboard, the game controller and the window on the desktop: Esc or P pauses and resumes a run
+/// (and closes the tutorial), losing the focus pauses a run, Enter or Space presses the main button of
+/// the screen in front, M mutes, F1 or S opens the settings from the menu, F11 or Alt+Enter switches
+/// full screen, and Esc on the menu asks whether to quit. On a controller A presses the focused button,
+/// B goes back as Esc does and Start pauses. Every key goes through the same button presses as the
+/// pointer.
 class DesktopShortcuts : public engine::Component {
 public:
     engine::Ref<engine::Button> playButton;       ///< the main menu's play
@@ -14,9 +20,13 @@ public:
     engine::Ref<engine::Button> resumeButton;     ///< the pause screen's close
     engine::Ref<engine::Button> tutorialClose;    ///< the tutorial's close
     engine::Ref<engine::Button> playAgainButton;  ///< the game-over screen's play
+    engine::Ref<SettingsGUI> settings;            ///< the settings screen
+    engine::Ref<PadNavigation> navigation;        ///< the controller's focus
 
     /// The button Enter and Space press now, if any.
     engine::Button* mainButton() const;
+    /// Asks the player, in a dialog, whether to end the game.
+    static void askToQuit();
 
 protected:
     void onCreate() override;
@@ -25,5 +35,11 @@ protected:
 private:
     void togglePause();
     void toggleMute();
+    void toggleFullscreen();
+    /// What Esc and B do: close the screen in front, or pause, or on the menu ask to quit.
+    void back();
+    bool settingsOpen() const;
+    /// The main menu is the screen in front.
+    bool onMenu() const;
     std::uint64_t focusLosses_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
@@ -17,6 +18,11 @@ engine::Routine FadeText::routineEffect() {
     bool fadingOut = true;
     co_await engine::EndOfFrame{};
     while (true) {
+        if (GameSettings::ReducedMotion()) {  // reduced motion: the text stays, without blinking
+            if (text) text->color = opaque;
+            co_await engine::EndOfFrame{};
+            continue;
+        }
         if (text)
             text->color =
                 fadingOut ? engine::lerpClamped(opaque, clear, lerper) : engine::lerpClamped(clear, opaque, lerper);

@@ -1,5 +1,6 @@
 #include "ui/LikeUsButton.h"
 
+#include "game/GameSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "services/ads/FBLikeToUnlock.h"
@@ -16,6 +17,10 @@ void LikeUsButton::onUpdate() {
 
 engine::Routine LikeUsButton::textAnimation() {
     while (true) {
+        while (GameSettings::ReducedMotion()) {  // reduced motion: the caption rests at its own size
+            if (descriptionText) descriptionText->transform().localScale = initialScale;
+            co_await engine::EndOfFrame{};
+        }
         const engine::Vec3 target = initialScale - engine::Vec3{0.1f};
         while (descriptionText && descriptionText->transform().localScale != target) {
             engine::Vec3& s = descriptionText->transform().localScale;

@@ -1,5 +1,6 @@
 #include "ui/Pulsate.h"
 
+#include "game/GameSettings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -19,6 +20,13 @@ engine::Routine Pulsate::startEffect() {
 
 void Pulsate::onUpdate() {
     if (!isExecuting()) return;
+    if (GameSettings::ReducedMotion()) {
+        // The player asked for reduced motion: rest at the element's own size.
+        engine::Vec3& scale = transform().localScale;
+        scale = engine::Vec3{finalSize.x, finalSize.y, scale.z};
+        reachedMaxDilatation = false;
+        return;
+    }
     if (swingStep(finalSize, maxDilatationOffset, enlargmentVelocity, reachedMaxDilatation)) {
         reachedMaxDilatation = false;
     }

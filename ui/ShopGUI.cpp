@@ -62,7 +62,8 @@ void ShopGUI::onLateUpdate() {
     overlayInFront_ = engine::ServiceOverlays::anyOpen();
     if (overlayInFront) return;
     // After every update of the frame: the main menu that play or back brings up must not take the same press.
-    if (engine::Input::keyPressedThisFrame(engine::Key::escape)) {
+    if (engine::Input::keyPressedThisFrame(engine::Key::escape) ||
+        engine::Input::padButtonPressedThisFrame(engine::PadButton::b)) {
         OnBackButtonClick();
         return;
     }

@@ -233,8 +233,10 @@ void ShopHandler::readStepKeys() {
     using engine::Input;
     using engine::Key;
     int direction = 0;
-    if (Input::keyPressedThisFrame(Key::right)) ++direction;
-    if (Input::keyPressedThisFrame(Key::left)) --direction;
+    if (Input::keyPressedThisFrame(Key::right) || Input::padButtonPressedThisFrame(engine::PadButton::dpadRight))
+        ++direction;
+    if (Input::keyPressedThisFrame(Key::left) || Input::padButtonPressedThisFrame(engine::PadButton::dpadLeft))
+        --direction;
     // Wheel away from the player shows the previous plane, towards the player the next one.
     const float wheel = Input::wheelDelta();
     if (wheel < 0.0f) ++direction;

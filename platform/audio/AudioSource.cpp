@@ -1,6 +1,8 @@
 #include "platform/audio/AudioSource.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/core/Context.h"
 
@@ -28,11 +30,36 @@ private:
     std::vector<bool> loops_;
 };
 
+/// A voice started by a source, with what it needs to follow a change of its group's volume.
+struct Voice {
+    int id;
+    AudioGroup group;
+    float volume;
+};
+
 struct AudioState {
     float master = 1.0f;
+    std::array<float, 2> groups{1.0f, 1.0f};
+    std::vector<Voice> voices;  ///< voices that may still play
     std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
 };
 AudioState& audio() { return Context::current().part<AudioState>(); }
+std::size_t index(AudioGroup g) { return static_cast<std::size_t>(g); }
+
+void prune(AudioState& a) {
+    std::erase_if(a.voices, [&](const Voice& v) { return !a.device->isPlaying(v.id); });
+}
+
+void track(int id, AudioGroup group, float volume) {
+    if (id < 0) return;
+    auto& voices = audio().voices;
+    if (voices.size() >= 64) prune(audio());  // short effects end by themselves; the list must not grow
+    auto it = std::find_if(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
+    if (it == voices.end())
+        voices.push_back(Voice{id, group, volume});
+    else
+        *it = Voice{id, group, volume};
+}
 }  // namespace
 
 float AudioListener::volume() { return audio().master; }
@@ -40,20 +67,32 @@ void AudioListener::setVolume(float volume) {
     audio().master = std::clamp(volume, 0.0f, 1.0f);
     audio().device->setMasterVolume(audio().master);
 }
+float AudioListener::groupVolume(AudioGroup group) { return audio().groups[index(group)]; }
+void AudioListener::setGroupVolume(AudioGroup group, float volume) {
+    AudioState& a = audio();
+    a.groups[index(group)] = std::clamp(volume, 0.0f, 1.0f);
+    prune(a);
+    for (const Voice& v : a.voices)
+        if (v.group == group) a.device->setVolume(v.id, v.volume * a.groups[index(group)]);
+}
 AudioDevice* AudioListener::device() { return audio().device.get(); }
 void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
     audio().device = device ? std::move(device) : std::make_shared<SilentDevice>();
+    audio().voices.clear();
     audio().device->setMasterVolume(audio().master);
 }
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (voice_ >= 0) AudioListener::device()->setVolume(voice_, volume_);
+    if (voice_ < 0) return;
+    AudioListener::device()->setVolume(voice_, deviceVolume());
+    track(voice_, group, volume_);
 }
 
 void AudioSource::play() {
     if (voice_ >= 0) AudioListener::device()->stop(voice_);
-    voice_ = AudioListener::device()->play(clip, loop, volume_);
+    voice_ = AudioListener::device()->play(clip, loop, deviceVolume());
+    track(voice_, group, volume_);
 }
 
 void AudioSource::stop() {

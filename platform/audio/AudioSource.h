@@ -19,11 +19,19 @@ public:
     virtual void setMasterVolume(float volume) = 0;
 };
 
-/// The global output: the engine's master volume and the device that plays.
+/// What a sound is, for the player's volume of each kind.
+enum class AudioGroup { effects, music };
+
+/// The global output: the engine's master volume, the player's volume of each group, and the device that
+/// plays.
 class AudioListener {
 public:
     static float volume();
     static void setVolume(float volume);
+    /// 0..1 over every source of the group, on top of each source's own volume; applies at once to
+    /// what is playing.
+    static float groupVolume(AudioGroup group);
+    static void setGroupVolume(AudioGroup group, float volume);
     static AudioDevice* device();
     /// The backend installs its device; nullptr falls back to a silent recorder.
     static void setDevice(std::shared_ptr<AudioDevice> device);
@@ -35,6 +43,7 @@ public:
     std::string clip;  ///< sound file name under assets/sounds, e.g. "point.wav"
     bool loop = false;
     bool playOnEnable = false;
+    AudioGroup group = AudioGroup::effects;
     float getVolume() const { return volume_; }
     void setVolume(float volume);
 
@@ -49,6 +58,7 @@ protected:
     void onDestroy() override;
 
 private:
+    float deviceVolume() const { return volume_ * AudioListener::groupVolume(group); }
     float volume_ = 1.0f;
     int voice_ = -1;
 };

@@ -22,6 +22,8 @@ std::uint64_t Time::frameCount() { return clock().frame; }
 bool Time::inFixedStep() { return clock().inFixed; }
 int Time::targetFrameRate() { return clock().targetFps; }
 void Time::setTargetFrameRate(int fps) { clock().targetFps = fps; }
+void Time::setPlayerFrameRate(int fps) { clock().playerFps = fps < 0 ? -1 : fps; }
+int Time::playerFrameRate() { return clock().playerFps; }
 
 void Time::reset() { clock() = Clock{}; }
 

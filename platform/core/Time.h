@@ -14,6 +14,7 @@ struct Clock {
     std::uint64_t frame = 0;
     bool inFixed = false;
     int targetFps = 60;
+    int playerFps = -1;  ///< the player's choice: -1 the game's target, 0 the display's rate, N frames a second
 };
 
 /// The frame clock: scaled and unscaled frame times, the fixed step, the time scale and the target frame rate.
@@ -33,6 +34,9 @@ public:
     static bool inFixedStep();
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
+    /// The player's frame rate: -1 keeps the game's target, 0 follows the display (vsync), N > 0 is N a second.
+    static void setPlayerFrameRate(int fps);
+    static int playerFrameRate();
 
     static constexpr float kFixedStep = 0.02f;
     /// Longest frame the clock accepts, so that a stall does not run a burst of fixed steps.

@@ -1,13 +1,21 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Math.h"
 
 namespace engine {
 
-/// Keys the game listens to.
-enum class Key { left, right, up, down, a, d, w, s, escape, p, m, enter, space, count };
+/// Keys the game listens to. `alt` stands for either Alt key.
+enum class Key { left, right, up, down, a, d, w, s, escape, p, m, enter, space, f1, f11, alt, backspace, count };
 
-/// Pointer (mouse button 0 or the first touch) and keyboard state for the current frame. The backend (a
-/// window, or an input script in headless runs) feeds events; the game and the toolkit read the state.
+/// Buttons of a game controller, named by their place on a standard pad (A at the bottom of the four).
+enum class PadButton { a, b, x, y, back, start, dpadUp, dpadDown, dpadLeft, dpadRight, count };
+/// Axes of a game controller's sticks, -1..1 with x to the right and y upwards.
+enum class PadAxis { leftX, leftY, rightX, rightY, count };
+
+/// Pointer (mouse button 0 or the first touch), keyboard, typed text and game-controller state for the
+/// current frame. The backend (a window, or an input script in headless runs) feeds events; the game and
+/// the toolkit read the state. Every connected controller feeds the one pad state.
 class Input {
 public:
     /// The primary pointer is down.
@@ -21,6 +29,12 @@ public:
     static bool keyPressedThisFrame(Key key);
     /// Mouse-wheel steps this frame (positive away from the player).
     static float wheelDelta();
+    /// Text typed during this frame (UTF-8), for text fields.
+    static const std::string& typedText();
+    static bool padButtonHeld(PadButton button);
+    static bool padButtonPressedThisFrame(PadButton button);
+    /// A stick's position, -1..1.
+    static float padAxis(PadAxis axis);
     /// With multi-touch off only the first touch is reported.
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
@@ -33,6 +47,13 @@ public:
     static void keyDown(Key key);
     static void keyUp(Key key);
     static void wheel(float steps);
+    static void type(const std::string& text);
+    static void padButtonDown(PadButton button);
+    static void padButtonUp(PadButton button);
+    /// Clamped to -1..1.
+    static void padAxisMotion(PadAxis axis, float value);
+    /// A controller went away: nothing of it stays held.
+    static void padReleaseAll();
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<const char*, Key>, 13> kKeys{{{"left", Key::left},
+constexpr std::array<std::pair<const char*, Key>, 17> kKeys{{{"left", Key::left},
                                                              {"right", Key::right},
                                                              {"up", Key::up},
                                                              {"down", Key::down},
@@ -26,20 +26,49 @@ constexpr std::array<std::pair<const char*, Key>, 13> kKeys{{{"left", Key::left}
                                                              {"p", Key::p},
                                                              {"m", Key::m},
                                                              {"enter", Key::enter},
-                                                             {"space", Key::space}}};
+                                                             {"space", Key::space},
+                                                             {"f1", Key::f1},
+                                                             {"f11", Key::f11},
+                                                             {"alt", Key::alt},
+                                                             {"backspace", Key::backspace}}};
 
-constexpr std::array<std::pair<const char*, InputScript::Event::Type>, 6> kTypes{
+// SDL's names for the controller's buttons and axes, which players meet in mapping tools too.
+constexpr std::array<std::pair<const char*, PadButton>, 10> kPadButtons{{{"a", PadButton::a},
+                                                                         {"b", PadButton::b},
+                                                                         {"x", PadButton::x},
+                                                                         {"y", PadButton::y},
+                                                                         {"back", PadButton::back},
+                                                                         {"start", PadButton::start},
+                                                                         {"dpup", PadButton::dpadUp},
+                                                                         {"dpdown", PadButton::dpadDown},
+                                                                         {"dpleft", PadButton::dpadLeft},
+                                                                         {"dpright", PadButton::dpadRight}}};
+constexpr std::array<std::pair<const char*, PadAxis>, 4> kPadAxes{
+    {{"leftx", PadAxis::leftX}, {"lefty", PadAxis::leftY}, {"rightx", PadAxis::rightX}, {"righty", PadAxis::rightY}}};
+
+constexpr std::array<std::pair<const char*, InputScript::Event::Type>, 9> kTypes{
     {{"press", InputScript::Event::Type::press},
      {"move", InputScript::Event::Type::move},
      {"release", InputScript::Event::Type::release},
      {"keydown", InputScript::Event::Type::keydown},
      {"keyup", InputScript::Event::Type::keyup},
-     {"wheel", InputScript::Event::Type::wheel}}};
+     {"wheel", InputScript::Event::Type::wheel},
+     {"text", InputScript::Event::Type::text},
+     {"padbutton", InputScript::Event::Type::padbutton},
+     {"padaxis", InputScript::Event::Type::padaxis}}};
 
-std::string keyList() {
+template <class Names>
+std::string nameList(const Names& names) {
     std::string s;
-    for (const auto& [name, key] : kKeys) s += (s.empty() ? "" : ", ") + std::string(name);
+    for (const auto& [name, value] : names) s += (s.empty() ? "" : ", ") + std::string(name);
     return s;
+}
+
+template <class Names>
+auto named(const Names& names, const std::string& name) -> std::optional<typename Names::value_type::second_type> {
+    for (const auto& [n, value] : names)
+        if (name == n) return value;
+    return std::nullopt;
 }
 
 class Checker {
@@ -56,17 +85,19 @@ public:
         return d;
     }
 
+    std::string textField(const Json& e, const char* field) const {
+        if (!e.contains(field)) fail(std::string("missing field \"") + field + "\"");
+        if (!e.at(field).is_string()) fail(std::string("\"") + field + "\" must be a text, not " + e.at(field).dump());
+        return e.at(field).get<std::string>();
+    }
+
 private:
     std::string prefix_;
 };
 
 }  // namespace
 
-std::optional<Key> InputScript::keyNamed(const std::string& name) {
-    for (const auto& [n, key] : kKeys)
-        if (name == n) return key;
-    return std::nullopt;
-}
+std::optional<Key> InputScript::keyNamed(const std::string& name) { return named(kKeys, name); }
 
 InputScript InputScript::load(const std::string& path, const Vec2& area) {
     std::ifstream in(path, std::ios::binary);
@@ -100,8 +131,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         if (!e["type"].is_string()) check.fail("\"type\" must be a text, not " + e["type"].dump());
         const std::string type = e["type"].get<std::string>();
         auto t = std::find_if(kTypes.begin(), kTypes.end(), [&](const auto& p) { return type == p.first; });
-        if (t == kTypes.end())
-            check.fail("unknown type \"" + type + "\" (expected press, move, release, keydown, keyup or wheel)");
+        if (t == kTypes.end()) check.fail("unknown type \"" + type + "\" (expected " + nameList(kTypes) + ")");
         ev.type = t->second;
 
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
@@ -144,7 +174,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
                 if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + e["key"].dump());
                 const auto key = keyNamed(e["key"].get<std::string>());
                 if (!key)
-                    check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + keyList() + ")");
+                    check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + nameList(kKeys) +
+                               ")");
                 ev.key = *key;
                 allowed.push_back("key");
                 break;
@@ -153,6 +184,33 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
                 ev.steps = static_cast<float>(check.number(e, "steps"));
                 allowed.push_back("steps");
                 break;
+            case Event::Type::text:
+                ev.text = check.textField(e, "text");
+                allowed.push_back("text");
+                break;
+            case Event::Type::padbutton: {
+                const std::string name = check.textField(e, "button");
+                const auto button = named(kPadButtons, name);
+                if (!button) check.fail("unknown button \"" + name + "\" (expected " + nameList(kPadButtons) + ")");
+                ev.button = *button;
+                if (!e.contains("pressed")) check.fail("missing field \"pressed\"");
+                if (!e["pressed"].is_boolean())
+                    check.fail("\"pressed\" must be true or false, not " + e["pressed"].dump());
+                ev.pressed = e["pressed"].get<bool>();
+                allowed.insert(allowed.end(), {"button", "pressed"});
+                break;
+            }
+            case Event::Type::padaxis: {
+                const std::string name = check.textField(e, "axis");
+                const auto axis = named(kPadAxes, name);
+                if (!axis) check.fail("unknown axis \"" + name + "\" (expected " + nameList(kPadAxes) + ")");
+                ev.axis = *axis;
+                const double v = check.number(e, "value");
+                if (v < -1.0 || v > 1.0) check.fail("\"value\" must lie in -1...1, not " + e["value"].dump());
+                ev.value = static_cast<float>(v);
+                allowed.insert(allowed.end(), {"axis", "value"});
+                break;
+            }
         }
         for (const auto& [field, value] : e.items())
             if (std::find(allowed.begin(), allowed.end(), field) == allowed.end())
@@ -194,6 +252,18 @@ int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area) {
                 break;
             case Event::Type::wheel:
                 Input::wheel(e.steps);
+                break;
+            case Event::Type::text:
+                Input::type(e.text);
+                break;
+            case Event::Type::padbutton:
+                if (e.pressed)
+                    Input::padButtonDown(e.button);
+                else
+                    Input::padButtonUp(e.button);
+                break;
+            case Event::Type::padaxis:
+                Input::padAxisMotion(e.axis, e.value);
                 break;
         }
     }

@@ -16,7 +16,8 @@ namespace engine {
 ///    {"frame": 40, "type": "release", "x": 300, "y": 200},
 ///    {"time": 1.5, "type": "keydown", "key": "escape"}]
 /// Pointer events ("press", "move", "release") take "x" and "y" in pixels of the game area, origin
-/// bottom-left; key events ("keydown", "keyup") a "key"; "wheel" takes "steps".
+/// bottom-left; key events ("keydown", "keyup") a "key"; "wheel" takes "steps"; "text" a "text" typed;
+/// "padbutton" a controller "button" and "pressed" (true or false); "padaxis" an "axis" and its "value".
 class InputScript {
 public:
     /// A script that cannot be used; the message names the file and the problem on one line.
@@ -26,13 +27,18 @@ public:
     };
 
     struct Event {
-        enum class Type { press, move, release, keydown, keyup, wheel };
+        enum class Type { press, move, release, keydown, keyup, wheel, text, padbutton, padaxis };
         Type type = Type::press;
         std::optional<std::uint64_t> frame;
         std::optional<double> time;
         Vec2 position{0.0f};
         Key key = Key::count;
         float steps = 0.0f;
+        std::string text;
+        PadButton button = PadButton::count;
+        bool pressed = false;
+        PadAxis axis = PadAxis::count;
+        float value = 0.0f;
     };
 
     /// Reads and checks a script file against a game area of `area` pixels; throws Error.

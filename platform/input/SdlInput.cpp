@@ -2,7 +2,18 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/core/Log.h"
+
 namespace engine {
+
+SdlInput::~SdlInput() { closeControllers(); }
+
+void SdlInput::closeControllers() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+}
 
 void SdlInput::setArea(Vec2 pixelsPerPoint, int x, int y, int width, int height) {
     pixelsPerPoint_ = pixelsPerPoint;
@@ -52,8 +63,101 @@ std::optional<Key> SdlInput::keyFor(std::int32_t sdlKey) {
             return Key::enter;
         case SDLK_SPACE:
             return Key::space;
+        case SDLK_F1:
+            return Key::f1;
+        case SDLK_F11:
+            return Key::f11;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return Key::alt;
+        case SDLK_BACKSPACE:
+            return Key::backspace;
         default:
             return std::nullopt;
+    }
+}
+
+std::optional<PadButton> SdlInput::padButtonFor(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::a;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::b;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::x;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::start;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::dpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::dpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::dpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::dpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+float SdlInput::stickValue(int sdlAxis, std::int16_t raw) {
+    const float v = raw < 0 ? static_cast<float>(raw) / 32768.0f : static_cast<float>(raw) / 32767.0f;
+    const bool vertical = sdlAxis == SDL_CONTROLLER_AXIS_LEFTY || sdlAxis == SDL_CONTROLLER_AXIS_RIGHTY;
+    return vertical ? -v : v;
+}
+
+void SdlInput::handleController(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) {
+                Log::warning(std::string("a game controller could not be opened: ") + SDL_GetError());
+                return;
+            }
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (pads_.count(id)) {
+                SDL_GameControllerClose(pad);  // SDL announces a pad open at start-up twice at times
+                return;
+            }
+            pads_[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) return;
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+            Input::padReleaseAll();  // a pulled plug must not leave the wheel turned or a button held
+            Log::info("Game controller disconnected");
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = padButtonFor(e.cbutton.button);
+            if (!button) return;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                Input::padButtonDown(*button);
+            else
+                Input::padButtonUp(*button);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const int axis = e.caxis.axis;
+            const float value = stickValue(axis, e.caxis.value);
+            if (axis == SDL_CONTROLLER_AXIS_LEFTX) Input::padAxisMotion(PadAxis::leftX, value);
+            if (axis == SDL_CONTROLLER_AXIS_LEFTY) Input::padAxisMotion(PadAxis::leftY, value);
+            if (axis == SDL_CONTROLLER_AXIS_RIGHTX) Input::padAxisMotion(PadAxis::rightX, value);
+            if (axis == SDL_CONTROLLER_AXIS_RIGHTY) Input::padAxisMotion(PadAxis::rightY, value);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -108,6 +212,16 @@ bool SdlInput::handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_TEXTINPUT:
+            Input::type(e.text.text);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            handleController(e);
+            return true;
         default:
             return false;
     }

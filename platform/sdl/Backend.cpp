@@ -1,5 +1,6 @@
 #include "platform/sdl/Backend.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -26,10 +27,19 @@ void Backend::detach(Scene& scene) {
 void Backend::pollEvents(Scene&) {
     Input::beginFrame();
     pumpEvents();
+    applyRequests();
     // This frame started at the unscaled time before its own length was added.
     if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea());
     if (feeder_) feeder_();
     ++frame_;
+}
+
+void Backend::applyRequests() {
+    if (const auto fullscreen = Application::takeFullscreenRequest()) {
+        WindowPlacement p = Application::placement();
+        p.fullscreen = *fullscreen;
+        Application::notifyPlacement(p);
+    }
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ protected:
     Backend(int width, int height);
     /// This frame's events from the platform, read before the script's.
     virtual void pumpEvents() {}
+    /// Carries out what the game asked of the window (Application); without a window a full-screen
+    /// request is only noted as carried out.
+    virtual void applyRequests();
 
 private:
     PointerDispatch dispatch_;

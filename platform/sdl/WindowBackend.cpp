@@ -33,21 +33,26 @@ void setIcon(SDL_Window* window) {
     SDL_RWclose(badge);
 }
 
+// Always opened as a window: going full screen is asked afterwards, so that a display without a window
+// manager to answer cannot hold up the start.
+// A place remembered from a screen that is no longer there (a monitor unplugged) would hide the window.
+bool onSomeDisplay(int x, int y, int width, int height) {
+    const SDL_Point centre{x + width / 2, y + height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+    }
+    return false;
+}
+
 SDL_Window* openWindow(const WindowBackend::Settings& settings) {
     requireDisplay();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int width = settings.width, height = settings.height;
-    if (settings.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Created at the desktop's size, so that it fills the screen even where no window manager resizes it.
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-            width = desktop.w;
-            height = desktop.h;
-        }
-    }
-    SDL_Window* window =
-        SDL_CreateWindow("Verdax Skies", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool placed = settings.positioned && onSomeDisplay(settings.x, settings.y, settings.width, settings.height);
+    if (settings.positioned && !placed) Log::info("The window's remembered place is off every screen; centring it");
+    const int x = placed ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placed ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow("Verdax Skies", x, y, settings.width, settings.height, flags);
     if (!window)
         throw Backend::Error(std::string("cannot open the window (") + SDL_GetError() +
                              "); --headless runs without a display");
@@ -87,9 +92,91 @@ WindowBackend::WindowBackend(const Settings& settings)
       sdl_(drawInto(window_.get())),
       vsync_(reportVsync(sdl_.get())),
       stage_(sdl_.get(), Stage::Drawing::everyFrame) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warning(std::string("game controllers are not available: ") + SDL_GetError());
     fitGameArea();
+    if (settings.fullscreen) setFullscreen(true);
+    reportPlacement();
     lastPresent_ = SDL_GetPerformanceCounter();
     frameBegan_ = std::chrono::steady_clock::now();
+}
+
+WindowBackend::~WindowBackend() {
+    input_.closeControllers();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowBackend::applyRequests() {
+    if (const auto on = Application::takeFullscreenRequest(); on && *on != fullscreen_) setFullscreen(*on);
+    checkFullscreen();
+}
+
+void WindowBackend::setFullscreen(bool on) {
+    if (on && !fullscreen_) {
+        SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
+    }
+    fullscreen_ = on;
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + " (" + SDL_GetError() +
+                     "); staying as it was");
+        fullscreen_ = !on;
+        fullscreenAsked_.reset();
+    } else {
+        fullscreenAsked_ = on ? std::optional(std::chrono::steady_clock::now()) : std::nullopt;
+        if (!on) {
+            restoreWindow();
+            Log::info("Full screen off");
+        }
+    }
+    fitGameArea();
+    reportPlacement();
+}
+
+bool WindowBackend::coversDisplay() const {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const bool flagged = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return flagged && w >= bounds.w && h >= bounds.h;
+}
+
+void WindowBackend::checkFullscreen() {
+    if (!fullscreenAsked_) return;
+    if (coversDisplay()) {
+        fullscreenAsked_.reset();
+        Log::info("Full screen on");
+        reportPlacement();
+        return;
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - *fullscreenAsked_).count();
+    if (waited < kFullscreenPatience) return;
+    Log::warning("full screen did not take effect within " + std::to_string(kFullscreenPatience).substr(0, 3) +
+                 " s (no window manager answered?); staying in a window");
+    fullscreenAsked_.reset();
+    fullscreen_ = false;
+    SDL_SetWindowFullscreen(window_.get(), 0);
+    restoreWindow();
+    fitGameArea();
+    reportPlacement();
+}
+
+// Without a window manager nobody gives the window back its size when it leaves full screen.
+void WindowBackend::restoreWindow() {
+    if (windowed_.width <= 0 || windowed_.height <= 0) return;
+    SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+}
+
+void WindowBackend::reportPlacement() {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
+    SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+    p.fullscreen = fullscreen_;
+    Application::notifyPlacement(p);
 }
 
 bool WindowBackend::beginFrame(float& seconds) {
@@ -133,6 +220,7 @@ void WindowBackend::pumpEvents() {
 
 void WindowBackend::onWindowEvent(std::uint8_t event) {
     if (event == SDL_WINDOWEVENT_SIZE_CHANGED || event == SDL_WINDOWEVENT_RESIZED) fitGameArea();
+    if (event == SDL_WINDOWEVENT_SIZE_CHANGED || event == SDL_WINDOWEVENT_MOVED) reportPlacement();
     if (event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
     if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED)
         Application::notifyFocusLost();  // the game pauses a run the player has turned away from

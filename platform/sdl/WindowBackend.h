@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
+#include "platform/core/Application.h"
 #include "platform/core/Math.h"
 #include "platform/input/SdlInput.h"
 #include "platform/sdl/Backend.h"
@@ -12,18 +14,27 @@
 namespace engine {
 
 /// A resizable window: the game area letterboxed to 9:16 inside it (HiDPI-aware), frames of real length,
-/// shown with vsync or paced to the target frame rate. Reads the mouse, touches and keys, and tells the
-/// game when the window loses the focus.
+/// shown with vsync or paced to the target frame rate. Reads the mouse, touches, keys and game controllers,
+/// tells the game when the window loses the focus and where it is, and goes full screen when asked. A
+/// full-screen request that the display does not carry out within a moment (no window manager, say) is
+/// given up: the window stays a window and the log says so; nothing waits for it.
 class WindowBackend final : public Backend {
 public:
     struct Settings {
         int width = 540;  ///< in window coordinates
         int height = 960;
         bool fullscreen = false;
+        bool positioned = false;  ///< place the window at x, y (else centred)
+        int x = 0;
+        int y = 0;
     };
+
+    /// How long a full-screen request may take before it is given up.
+    static constexpr double kFullscreenPatience = 1.5;
 
     /// Opens the window; throws Error with the reason when there is none to be had (no display, say).
     explicit WindowBackend(const Settings& settings);
+    ~WindowBackend() override;
 
     /// Real time since the last frame began (the engine's clock clamps a long stall).
     bool beginFrame(float& seconds) override;
@@ -33,6 +44,7 @@ public:
 
 protected:
     void pumpEvents() override;
+    void applyRequests() override;
 
 private:
     void onWindowEvent(std::uint8_t event);
@@ -43,6 +55,13 @@ private:
     bool waitsForScreen() const;
     /// Sleeps out what is left of the target frame time since the last frame was shown.
     void waitOutFrame() const;
+    void setFullscreen(bool on);
+    /// Whether the window now covers its display as a full-screen window.
+    bool coversDisplay() const;
+    /// Gives up a full-screen request that has not taken effect in time.
+    void checkFullscreen();
+    void reportPlacement();
+    void restoreWindow();
 
     Settings settings_;
     SdlVideo video_;
@@ -52,6 +71,9 @@ private:
     Stage stage_;
     SdlInput input_;
     bool closeRequested_ = false;
+    WindowPlacement windowed_;  ///< the window's place and size before it went full screen
+    bool fullscreen_ = false;   ///< what the window is asked to be
+    std::optional<std::chrono::steady_clock::time_point> fullscreenAsked_;  ///< not yet confirmed
     std::chrono::steady_clock::time_point frameBegan_;
     std::uint64_t lastPresent_ = 0;  ///< SDL's performance counter when the last frame was shown
 };

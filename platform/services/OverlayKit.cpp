@@ -72,7 +72,11 @@ Modal modalCard(SceneObject& parent, const std::string& shadeName, const std::st
                 Vec2 cardSize, std::function<void()> onShadePress) {
     SceneObject& shade = fill(parent, shadeName);
     image(shade, "", kDim, true);
-    if (onShadePress) shade.add<Button>().onClick.listeners.push_back(std::move(onShadePress));
+    if (onShadePress) {
+        auto& beside = shade.add<Button>();
+        beside.navigable = false;
+        beside.onClick.listeners.push_back(std::move(onShadePress));
+    }
     SceneObject& card = element(shade, cardName, {0.5f, 0.5f}, {0.5f, 0.5f}, cardPosition, cardSize);
     image(card, "panel.svg", kWhite, true).preserveAspect = false;
     return {shade, card};

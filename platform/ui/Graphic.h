@@ -46,6 +46,7 @@ struct PointerEvent {
 class Button : public Component {
 public:
     bool interactable = true;
+    bool navigable = true;  ///< a controller's focus may rest on it (not a shade that closes a dialog)
     SceneEvent onClick;
     Rgba normalTint{1.0f};
     Rgba pressedTint{0.78f, 0.78f, 0.78f, 1.0f};

@@ -62,8 +62,9 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
         // The release starts the run and opens the tutorial; Enter then presses the tutorial's own button.
         {"a click and Enter in one frame", click(40, kPlay) + ", " + key(42, "enter"), "inGame"},
         {"play pressed while it pops in", click(20, kPlay) + ", " + click(24, kPlay), "tutorial"},
-        {"Esc and M on the menu, then play", key(10, "escape") + ", " + key(12, "m") + ", " + click(40, kPlay),
-         "tutorial"},
+        // Esc on the menu asks whether to quit; a second Esc keeps the game going.
+        {"Esc twice and M on the menu, then play",
+         key(10, "escape") + ", " + key(14, "escape") + ", " + key(18, "m") + ", " + click(40, kPlay), "tutorial"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "game/GameSettings.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -174,4 +175,27 @@ TEST_F(EffectsTest, TrailCopiesFadeOutAndLeftoversGoWithTheTrail) {
     trailer.setActive(true);
     seconds(0.5f);
     EXPECT_EQ(container.transform().childCount(), 0u) << "the trail does not start again";
+}
+
+// Reduced motion: a pulse mid-swing comes to rest and stays, and a blinking text stays readable.
+TEST_F(EffectsTest, ReducedMotionStopsThePulseAndTheBlink) {
+    auto& settings = scene->create("Settings").add<GameSettings>();
+    auto& fx = effect<Pulsate>(1.0f, 0.1f, Vec3{2.0f, 2.0f, 1.0f});
+    engine::SceneObject& hint = scene->create("Hint");
+    hint.add<engine::RectTransform>();
+    auto& text = hint.add<engine::Text>();
+    hint.add<FadeText>();
+    frames(1);
+    start(fx);
+    frames(4);
+    ASSERT_GT(sx(fx), 2.0f);
+    settings.SetReducedMotion(true);
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        EXPECT_EQ(sx(fx), 2.0f);
+        EXPECT_EQ(text.color.a, 1.0f);
+    }
+    settings.SetReducedMotion(false);
+    frames(4);
+    EXPECT_GT(sx(fx), 2.0f) << "the pulse takes up again";
 }

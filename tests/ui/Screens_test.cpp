@@ -380,7 +380,7 @@ TEST_F(ScreensTest, TheReportTellsTheScreenItsButtonsAndTheMusic) {
         EXPECT_EQ(b["screen"], "MainMenu");
         EXPECT_GT(b["rect"]["width"].get<float>(), 0.0f);
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"PLAY", "Shop", "Rate"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"PLAY", "Shop", "Rate", "Settings", "Quit"}));
     EXPECT_EQ(r["music"]["playing"], false);
     play();
     seconds(0.6f);

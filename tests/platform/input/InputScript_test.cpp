@@ -81,11 +81,17 @@ TEST_F(InputScriptTest, MalformedScriptsAreRefusedWithTheFileAndTheProblem) {
         {R"([{"frame": 1, "type": "move", "x": "left", "y": 1}])", "\"x\" must be a number"},
         {R"([{"frame": 1, "type": "press", "x": 541, "y": 10}])", "outside the game area"},
         {R"([{"frame": 1, "type": "release", "x": 10, "y": -1}])", "outside the game area"},
-        {R"([{"frame": 1, "type": "keydown", "key": "f1"}])", "unknown key \"f1\""},
+        {R"([{"frame": 1, "type": "keydown", "key": "f2"}])", "unknown key \"f2\""},
         {R"([{"frame": 1, "type": "keyup"}])", "missing field \"key\""},
         {R"([{"frame": 1, "type": "wheel"}])", "missing field \"steps\""},
         {R"([{"frame": 1, "type": "press", "x": 1, "y": 1, "button": 2}])", "unknown field \"button\""},
         {R"([{"frame": 0, "type": "press", "x": 1, "y": 1}, {"frame": 1, "type": "bogus"}])", "event 1: unknown type"},
+        {R"([{"frame": 1, "type": "padbutton", "button": "z", "pressed": true}])", "unknown button \"z\""},
+        {R"([{"frame": 1, "type": "padbutton", "button": "a", "pressed": 1}])", "\"pressed\" must be true or false"},
+        {R"([{"frame": 1, "type": "padbutton", "button": "a"}])", "missing field \"pressed\""},
+        {R"([{"frame": 1, "type": "padaxis", "axis": "leftx", "value": 1.5}])", "\"value\" must lie in -1...1"},
+        {R"([{"frame": 1, "type": "padaxis", "axis": "triggerleft", "value": 0}])", "unknown axis"},
+        {R"([{"frame": 1, "type": "text", "text": 3}])", "\"text\" must be a text"},
     };
     for (const Case& c : cases) {
         try {
@@ -107,6 +113,29 @@ TEST_F(InputScriptTest, AMissingFileIsNamed) {
     } catch (const InputScript::Error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/moves.json: cannot read"), std::string::npos) << e.what();
     }
+}
+
+// A controller and typed text through a script, as the window's events would feed them.
+TEST_F(InputScriptTest, ControllerEventsAndTextArriveLikeTheWindows) {
+    InputScript s = InputScript::parse(R"([
+        {"frame": 0, "type": "padbutton", "button": "a", "pressed": true},
+        {"frame": 0, "type": "padaxis", "axis": "leftx", "value": -0.75},
+        {"frame": 0, "type": "text", "text": "Ad"},
+        {"frame": 1, "type": "padbutton", "button": "a", "pressed": false},
+        {"frame": 1, "type": "padaxis", "axis": "lefty", "value": 1}
+    ])",
+                                       "pad.json", kArea);
+    frame(s, 0, 0.0);
+    EXPECT_TRUE(Input::padButtonPressedThisFrame(engine::PadButton::a));
+    EXPECT_TRUE(Input::padButtonHeld(engine::PadButton::a));
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), -0.75f);
+    EXPECT_EQ(Input::typedText(), "Ad");
+    frame(s, 1, 1.0 / 60.0);
+    EXPECT_FALSE(Input::padButtonHeld(engine::PadButton::a));
+    EXPECT_FALSE(Input::padButtonPressedThisFrame(engine::PadButton::a));
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), -0.75f) << "a stick stays where it was left";
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftY), 1.0f);
+    EXPECT_EQ(Input::typedText(), "") << "typed text lasts one frame";
 }
 
 }  // namespace

@@ -98,4 +98,35 @@ TEST_F(SdlInputTest, TouchesArrivingAgainAsMouseEventsAreIgnored) {
     EXPECT_FALSE(Input::pointerHeld());
 }
 
+// A controller's buttons and sticks as SDL reports them: the stick's y is turned to point up, keys the
+// game does not use are left alone, and a pulled plug leaves nothing held.
+TEST_F(SdlInputTest, ControllerButtonsAndSticksAndTypedText) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    EXPECT_TRUE(input.handle(e));
+    EXPECT_TRUE(Input::padButtonPressedThisFrame(engine::PadButton::dpadLeft));
+    e = SDL_Event{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = -32768;  // pushed fully up
+    input.handle(e);
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftY), 1.0f);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = 32767;
+    input.handle(e);
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), 1.0f);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "é", sizeof(e.text.text));
+    input.handle(e);
+    EXPECT_EQ(Input::typedText(), "é");
+    EXPECT_EQ(engine::SdlInput::keyFor(SDLK_F11), engine::Key::f11);
+    EXPECT_EQ(engine::SdlInput::keyFor(SDLK_RALT), engine::Key::alt);
+    EXPECT_EQ(engine::SdlInput::padButtonFor(SDL_CONTROLLER_BUTTON_GUIDE), std::nullopt);
+    Input::padReleaseAll();  // what a removed controller does
+    EXPECT_FALSE(Input::padButtonHeld(engine::PadButton::dpadLeft));
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), 0.0f);
+}
+
 }  // namespace

@@ -104,4 +104,36 @@ TEST_F(WindowBackendTest, TurningAwayIsToldToTheGameAndClosingEndsTheRun) {
     EXPECT_FALSE(backend->beginFrame(seconds));
 }
 
+// A controller plugged in while the game runs (SDL's virtual one, so no device is needed) is opened and
+// read, and its buttons and stick reach the game; pulled out, it leaves nothing held.
+TEST_F(WindowBackendTest, AControllerPluggedInIsReadAndPullingItOutLetsGo) {
+    // SDL keeps a controller's input from a window without the focus, and the dummy window never has it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    frames(2);
+    ASSERT_TRUE(engine::Log::contains("Game controller connected: Test pad"));
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickUpdate();
+    frames(1);
+    EXPECT_TRUE(Input::padButtonPressedThisFrame(engine::PadButton::a));
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), -1.0f);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    frames(2);
+    EXPECT_TRUE(engine::Log::contains("Game controller disconnected"));
+    EXPECT_FALSE(Input::padButtonHeld(engine::PadButton::a));
+    EXPECT_FLOAT_EQ(Input::padAxis(engine::PadAxis::leftX), 0.0f);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 }  // namespace
