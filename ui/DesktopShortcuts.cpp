@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
+#include "ui/Toast.h"
 #include "ui/TutorialGUI.h"
 
 namespace {
@@ -44,6 +45,7 @@ void DesktopShortcuts::toggleMute() {
             SoundsManager::instance->SetMasterVolume(volume);
         else
             engine::AudioListener::setVolume(volume);
+        Toast::show(volume != 0.0f ? "Sound on" : "Sound off");
     }
 }
 
