@@ -8,12 +8,14 @@
 
 namespace {
 
-// Chosen by flying newcomers' runs headless and in the window: at 6 s the first missile comes once the
-// player has turned a few circles and picked up a point, and at 0.45 of the force a missile takes about
-// 1.5 s rather than 0.4 s to reach its top speed, so it overshoots a turn by a plane's width or two and a
-// second missile can be led into it. The top speed and the steering stay: the chase is the same game.
+// Chosen by flying a newcomer's runs headless, five seeds each: hands off the wheel, Classic runs end after
+// 4.6 s (median) and Relaxed ones after 12.5 s; holding the wheel over to circle, after 3.2 s and 9.3 s.
+// The first six seconds are for learning the wheel and taking a point. At 0.35 of the force a missile
+// needs about 1.5 s rather than 0.4 s to reach its top speed and overshoots a turn widely, so it can be
+// led into a second one; at 0.25 it barely threatens a plane flown straight, while at 0.6 and above a
+// missile's first pass is as quick as on Classic. Top speed and steering stay: the chase is the same game.
 constexpr float kRelaxedFirstMissileSeconds = 6.0f;
-constexpr float kRelaxedForceScale = 0.45f;
+constexpr float kRelaxedForceScale = 0.35f;
 
 struct State {
     Difficulty inPlay;

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/services/AdsSdk.h"
 
 void Toast::onCreate() {
     instance = engine::Ref<Toast>(this);
@@ -42,19 +43,20 @@ void Toast::Show(const std::string& text, const std::string& buttonText, std::fu
         button->interactable = true;
     }
     left_ = withButton ? secondsWithButton : secondsShown;
-    if (auto* p = panel.get()) {
-        p->setActive(true);
+    up_ = true;
+    if (auto* p = panel.get())
         if (auto* r = p->get<engine::CanvasRenderer>()) r->setAlpha(1.0f);
-    }
+    behindAd();
 }
 
 void Toast::Hide() {
     action_ = nullptr;
     left_ = 0.0f;
+    up_ = false;
     if (auto* p = panel.get()) p->setActive(false);
 }
 
-bool Toast::shown() const { return panel && panel->activeSelf(); }
+bool Toast::shown() const { return up_; }
 std::string Toast::shownText() const { return shown() && label ? label->text : std::string(); }
 std::string Toast::shownButton() const {
     return shown() && button && button->object().activeSelf() && buttonLabel ? buttonLabel->text : std::string();
@@ -66,12 +68,19 @@ void Toast::pressed() {
     if (act) act();
 }
 
+bool Toast::behindAd() {
+    const bool adInFront = engine::AdsSdk::showing() != engine::AdsSdk::Showing::none;
+    if (engine::SceneObject* p = panel.get(); p && p->activeSelf() == adInFront) p->setActive(!adInFront);
+    return adInFront;
+}
+
 void Toast::onUpdate() {
-    if (!shown()) return;
+    if (!up_ || behindAd()) return;  // a toast behind an advert is read once the advert has gone
+    engine::SceneObject* p = panel.get();
     left_ -= engine::Time::unscaledDeltaTime();
     if (left_ <= 0.0f) {
         Hide();
         return;
     }
-    if (auto* r = panel->get<engine::CanvasRenderer>()) r->setAlpha(std::min(1.0f, left_ / fadeSeconds));
+    if (auto* r = p ? p->get<engine::CanvasRenderer>() : nullptr) r->setAlpha(std::min(1.0f, left_ / fadeSeconds));
 }

@@ -8,7 +8,8 @@
 
 /// A short message low on the screen, over every screen, that answers a press which shows nothing else
 /// ("3 more coins needed", "Sound off"). One at a time: a new one replaces the one shown. It may carry one
-/// button, which acts and closes it. It counts unscaled time, so it goes on over a paused run.
+/// button, which acts and closes it. It counts unscaled time, so it goes on over a paused run; while an
+/// advert fills the screen it waits behind it, its time stopped.
 class Toast : public engine::Component {
 public:
     static inline engine::Ref<Toast> instance;
@@ -41,6 +42,9 @@ protected:
 
 private:
     void pressed();
+    /// Hides the card while an advert fills the screen, shows it again after; true while one does.
+    bool behindAd();
     std::function<void()> action_;
     float left_ = 0.0f;  ///< unscaled seconds before it goes
+    bool up_ = false;    ///< a toast is being shown (its card may wait behind an advert)
 };

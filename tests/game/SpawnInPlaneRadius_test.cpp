@@ -96,8 +96,8 @@ TEST_F(SpawnerTest, ARelaxedRunHoldsItsFirstMissileBackAndSkipsTheTicksDueBefore
     // The missiles of a relaxed run push with a share of the force.
     Missile* missile = scene->findObjectOfType<Missile>();
     ASSERT_NE(missile, nullptr);
-    EXPECT_FLOAT_EQ(missile->SpeedMultiplier,
-                    missileTemplate->get<Missile>()->SpeedMultiplier * Difficulty::current().missileForceScale);
+    EXPECT_FLOAT_EQ(missile->SpeedMultiplier, 20.0f * Difficulty::current().missileForceScale);
+    EXPECT_FLOAT_EQ(missileTemplate->get<Missile>()->SpeedMultiplier, 20.0f) << "the template stays as it was";
 }
 
 TEST_F(SpawnerTest, OnRequestOnlyAndEachKindFromItsOwnList) {

@@ -11,6 +11,7 @@
 #include "tests/support/AudioRecorder.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ServicesFixture.h"
 
 namespace {
 
@@ -68,4 +69,40 @@ TEST_F(ToastTest, AnAddressThatWouldNotOpenIsOfferedToCopyAndTheCopyIsConfirmed)
     EXPECT_EQ(toast().shownText(), "Copied to the clipboard");
     click("ToastButton");  // hidden with the toast that had it: nothing more happens
     EXPECT_EQ(toast().shownButton(), "");
+}
+
+namespace {
+
+class ToastOverAdsTest : public test::ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        scene = std::make_unique<engine::Scene>(*context, buildGameScene);
+        scene->load();
+        settle();
+    }
+    bool cardShown() { return Toast::instance->panel->activeInHierarchy(); }
+};
+
+}  // namespace
+
+// The third short run's offer comes with the third game over's interstitial.
+TEST_F(ToastOverAdsTest, AToastWaitsBehindAnAdvertWithItsTimeStoppedAndIsReadAfterIt) {
+    Toast::show("Short runs?", "TRY RELAXED", [] {});
+    ASSERT_TRUE(cardShown());
+    auto ads = AdNetworksManager::instance;
+    ads->showInterstitialEveryXCalls = 1;
+    ads->ShowInterstitial([] {});
+    ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::showing() == engine::AdsSdk::Showing::interstitial; }));
+    frames(1);
+    EXPECT_FALSE(cardShown());
+    seconds(Toast::instance->secondsWithButton + 1.0f);
+    EXPECT_TRUE(Toast::instance->shown()) << "its time stood still behind the advert";
+    engine::AdsSdk::closeAd();
+    ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::showing() == engine::AdsSdk::Showing::none; }));
+    frames(1);
+    EXPECT_TRUE(cardShown());
+    EXPECT_EQ(Toast::instance->shownButton(), "TRY RELAXED");
+    seconds(Toast::instance->secondsWithButton + 0.1f);
+    EXPECT_FALSE(Toast::instance->shown());
 }
