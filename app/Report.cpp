@@ -10,6 +10,7 @@
 #include "app/ServicesReport.h"
 #include "app/SettingsReport.h"
 #include "app/ShopReport.h"
+#include "game/Difficulty.h"
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Scene.h"
@@ -72,6 +73,9 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
                                 {"numberOfGames", score->numberOfGames}}
                          : json::object();
     r["timeScale"] = engine::Time::timeScale();
+    // The run's own difficulty, read when it started; the setting is what the next run will read.
+    r["difficulty"] = {{"inPlay", Difficulty::name(Difficulty::current().level)},
+                       {"setting", Difficulty::name(Difficulty::stored())}};
     r["prefs"] = prefsSection();
     r["objects"] = objectsSection(scene);
     const json run = runReport(scene);

@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIManager.h"
+#include "ui/Toast.h"
 
 namespace {
 // A button's label: its caption, or the object's name for a button that shows only an icon.
@@ -43,5 +44,7 @@ nlohmann::json screensReport(engine::Scene& scene) {
     const engine::AudioSource* track = music ? music->bgMusicAudiosource.get() : nullptr;
     out["music"] = {{"playing", track && track->isPlaying()}, {"volume", track ? track->getVolume() : 0.0f}};
     out["masterVolume"] = engine::AudioListener::volume();
+    const Toast* toast = Toast::instance.get();
+    out["toast"] = {{"text", toast ? toast->shownText() : ""}, {"button", toast ? toast->shownButton() : ""}};
     return out;
 }

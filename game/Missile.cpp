@@ -1,6 +1,7 @@
 #include "game/Missile.h"
 
 #include "game/CarMovementManager.h"
+#include "game/Difficulty.h"
 #include "game/ExplosionSpawner.h"
 #include "game/FollowIcons.h"
 #include "game/Plus10Text.h"
@@ -13,6 +14,7 @@ void Missile::onCreate() {
     if (!rigid) rigid = object().getRef<engine::Rigidbody>();
     if (!collider) collider = object().getRef<engine::BoxCollider>();
     if (!sprite) sprite = engine::Ref<engine::SpriteRenderer>(object().getInChildren<engine::SpriteRenderer>());
+    SpeedMultiplier *= Difficulty::current().missileForceScale;  // a relaxed run's missiles gather speed slowly
 }
 
 void Missile::onUpdate() {
@@ -41,7 +43,10 @@ void Missile::onFixedStep() { MoveMissile(); }
 void Missile::onTriggerBegin(engine::SceneObject& other) {
     if (other.compareTag("Player")) Explode();
     if (other.compareTag("Missile")) {
-        if (auto popup = Plus10Text::instance) popup->Show("10");
+        if (auto popup = Plus10Text::instance) {
+            popup->placeAt(transform().position());  // the "+10" shows where the two met
+            popup->Show("10");
+        }
         if (auto score = ScoreHandler::instance) score->increaseScore(5);
         Explode();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 
 void Plus10Text::onCreate() {
     instance = engine::Ref<Plus10Text>(this);
@@ -10,6 +11,17 @@ void Plus10Text::onCreate() {
         originalColor = t->color;
         t->setEnabled(false);
     }
+}
+
+void Plus10Text::placeAt(const engine::Vec3& world) {
+    const engine::Camera* camera = worldCamera.get();
+    auto* rt = object().get<engine::RectTransform>();
+    const engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!camera || !canvas || canvas->scaleFactor() <= 0.0f) return;
+    const engine::Vec3 screen = camera->worldToScreenPoint(world);
+    if (screen.z <= 0.0f) return;  // behind the camera: nowhere on screen
+    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
+    rt->anchoredPosition = engine::Vec2{screen.x, screen.y} / canvas->scaleFactor() + placeOffset;
 }
 
 void Plus10Text::Show(const std::string& value) {

@@ -5,10 +5,12 @@
 #include <glm/gtx/norm.hpp>
 
 #include "game/CarMovementManager.h"
+#include "game/Difficulty.h"
 #include "game/FollowIcons.h"
 #include "game/ImmortalityBonus.h"
 #include "game/Missile.h"
 #include "game/Point.h"
+#include "game/Timer.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -21,6 +23,8 @@ bool inRun() {
     const auto gm = VerdaxGameManager::instance;
     return gm && gm->gameState == VerdaxGameManager::GameState::game;
 }
+
+float runSeconds() { return Timer::instance ? Timer::instance->timer : 0.0f; }
 }  // namespace
 
 const char* toString(SpawnInPlaneRadius::ObjectTypeSpawn kind) {
@@ -37,7 +41,7 @@ const char* toString(SpawnInPlaneRadius::ObjectTypeSpawn kind) {
 
 void SpawnInPlaneRadius::onCreate() {
     if (!spawnWhenTaken) startRoutine(spawnItemRoutine());
-    if (spawnAtStart) startRoutine(SpawnItem(0.0f));
+    if (spawnAtStart) startRoutine(spawnItem(0.0f, true));
 }
 
 void SpawnInPlaneRadius::CallSpawnItem(float offset) { startRoutine(SpawnItem(offset)); }
@@ -94,9 +98,21 @@ engine::Ref<engine::SceneObject> SpawnInPlaneRadius::pickTemplate() {
     return list[static_cast<std::size_t>(index)];
 }
 
-engine::Routine SpawnInPlaneRadius::SpawnItem(float offsetTime) {
+engine::Routine SpawnInPlaneRadius::SpawnItem(float offsetTime) { return spawnItem(offsetTime, false); }
+
+bool SpawnInPlaneRadius::missileHeldBack(bool startRequest) const {
+    if (objectTypeSpawn != ObjectTypeSpawn::missiles) return false;
+    const float hold = Difficulty::current().firstMissileSeconds;
+    // A periodic missile due inside the hold is skipped: the held start request is the run's first.
+    return runSeconds() < hold && !startRequest;
+}
+
+engine::Routine SpawnInPlaneRadius::spawnItem(float offsetTime, bool startRequest) {
     while (!inRun()) co_await engine::EndOfFrame{};
     co_await engine::WaitSeconds{offsetTime};
+    if (missileHeldBack(startRequest)) co_return;
+    if (objectTypeSpawn == ObjectTypeSpawn::missiles)
+        while (inRun() && runSeconds() < Difficulty::current().firstMissileSeconds) co_await engine::EndOfFrame{};
     engine::Vec3 offset = engine::Random::onUnitSphere();
     offset.y = 0.0f;
     offset = glm::length2(offset) > 0.0f ? glm::normalize(offset) * spawnRadius : engine::Vec3{0.0f};

@@ -28,6 +28,11 @@ protected:
     void onCreate() override;
 
 private:
+    /// `SpawnItem`; `startRequest` marks the spawner's own request at its start, which a run that holds its
+    /// first missile back delays instead of skipping.
+    engine::Routine spawnItem(float offsetTime, bool startRequest);
+    /// Waits out the difficulty's hold on a run's first missile; false when the item is to be skipped.
+    bool missileHeldBack(bool startRequest) const;
     const std::vector<engine::Ref<engine::SceneObject>>& templates() const;
     /// The template to copy, or absent (after one warning naming this spawner) when the scene set it up wrong.
     engine::Ref<engine::SceneObject> pickTemplate();

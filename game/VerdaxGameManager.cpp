@@ -1,9 +1,15 @@
 #include "game/VerdaxGameManager.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "game/BackgroundMusic.h"
+#include "game/Difficulty.h"
 #include "game/ItemDestroyer.h"
 #include "game/Plane.h"
 #include "game/PlayerManager.h"
+#include "game/RelaxedOffer.h"
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/SpawnerManager.h"
@@ -19,6 +25,8 @@ void VerdaxGameManager::onCreate() {
 }
 
 void VerdaxGameManager::StartGame() {
+    const Difficulty& difficulty = Difficulty::readAtRunStart();
+    engine::Log::info(std::string("Run starts on ") + Difficulty::name(difficulty.level));
     if (auto music = BackgroundMusic::instance) {
         music->PlayMusic();
         music->FadeMusic(true);
@@ -61,6 +69,12 @@ engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     if (auto sounds = SoundsManager::instance) sounds->PlayGameOverSound();
     const bool firstEndOfRun = !runEndReported_;
     runEndReported_ = true;
+    if (auto t = timer.get(); t && firstEndOfRun) {
+        engine::Log::info(fmt::format("Run over after {:.1f} s with {} score on {}", t->timer,
+                                      ScoreHandler::instance ? ScoreHandler::instance->score : 0,
+                                      Difficulty::name(Difficulty::current().level)));
+        RelaxedOffer::recordRun(t->timer);  // before the game-over screen asks
+    }
     const auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance;
     if (ads) ads->HideBanner();
     if (auto board = Leaderboard::instance; board && firstEndOfRun)

@@ -264,12 +264,12 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     canvasObject.add<engine::Canvas>().sortingOrder = 5;  // under the screens, so pause and game over cover it
     parts.runCanvas = canvasObject.ref();
 
-    // Under the in-game screen's score and the banner, near the middle where the eyes are.
+    // Placed over the point where two missiles meet, each time they do.
     InterfaceBuilder ui{scene};
     // The label is left empty: Plus10Text writes it each time it shows.
     auto& popupText = ui.text("Plus10", canvasObject, {0.5f, 1.0f}, {0.0f, -560.0f}, {500.0f, 140.0f}, "", 96.0f,
                               {1.0f, 0.86f, 0.25f, 1.0f});  // the coin's gold: score from the sky
-    popupText.object().add<Plus10Text>();
+    popupText.object().add<Plus10Text>().worldCamera = parts.gameCamera;
 
     // Bottom centre, 420 units wide: a thumb's reach on a phone, a mouse's sweep on the desktop.
     // The wheel's picture is what the finger grabs, so it takes the pointer.

@@ -1,5 +1,7 @@
 #include "scene/ScreensScene.h"
 
+#include <fmt/format.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "scene/InterfaceBuilder.h"
 #include "ui/DesktopShortcuts.h"
 #include "ui/FadeText.h"
+#include "ui/FlyingText.h"
 #include "ui/GUICanvas.h"
 #include "ui/GUIEffect.h"
 #include "ui/GUIElement.h"
@@ -20,8 +23,10 @@
 #include "ui/InGameGUI.h"
 #include "ui/LikeUsButton.h"
 #include "ui/MainMenuGUI.h"
+#include "ui/MissileHint.h"
 #include "ui/OneMoreChanceGUI.h"
 #include "ui/PauseGUI.h"
+#include "ui/Toast.h"
 #include "ui/TutorialGUI.h"
 
 using engine::Rgba;
@@ -232,26 +237,35 @@ void buildInGame(Screens& x) {
     SceneObject& s = b.screen("InGame", 10, false);
     auto& hud = s.add<InGameGUI>();
     s.add<GUICanvas>();
-    // The run's banner takes the top 150 units of the screen; the figures and buttons sit under it.
-    SceneObject& scoreBack = b.image("ScoreBack", s, kTop, {0.0f, -270.0f}, {380.0f, 170.0f}, "panel.svg").object();
+    // The run's banner takes the top 150 units of the screen; the figures and buttons sit under it, in one
+    // row: every box and button of the row shares its middle line and its height.
+    constexpr float kRowY = -265.0f, kRowHeight = 160.0f;
+    SceneObject& scoreBack = b.image("ScoreBack", s, kTop, {0.0f, kRowY}, {380.0f, kRowHeight}, "panel.svg").object();
     b.animate(scoreBack, 0.0f);
     hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
 
     SceneObject& coinBack =
-        b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, -260.0f}, {300.0f, 120.0f}, "panel.svg").object();
+        b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, kRowY}, {300.0f, kRowHeight}, "panel.svg").object();
     b.animate(coinBack, kInterfaceStagger);
     b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
     hud.specialPointsText =
         &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
 
+    // A newcomer's hint between the plane and the wheel, where the eyes go while steering.
+    SceneObject& hint = b.image("Hint", s, kCentre, {0.0f, -250.0f}, {900.0f, 120.0f}, "hint.svg").object();
+    b.text("HintText", hint, kCentre, {0.0f, 0.0f}, {820.0f, 100.0f}, "Lead the missiles into each other", 42.0f,
+           kWhite);
+    hint.setActive(false);
+    s.add<MissileHint>().panel = hint.ref();
+
     using Row = ButtonRow<InGameGUI>;
     const Vec2 corner{1.0f, 1.0f};
     // clang-format off
     const auto buttons = b.buttons<InGameGUI>(s, hud, {
-        {Row::round, "Pause",    corner, {-120.0f, -260.0f}, nullptr, "icon_pause.svg", 1, false,
-         &InGameGUI::OnPauseButtonClick, 160.0f},
-        {Row::round, "Tutorial", corner, {-300.0f, -260.0f}, nullptr, "icon_help.svg",  2, false,
-         &InGameGUI::OnTutorialButtonClick, 160.0f},
+        {Row::round, "Pause",    corner, {-120.0f, kRowY}, nullptr, "icon_pause.svg", 1, false,
+         &InGameGUI::OnPauseButtonClick, kRowHeight},
+        {Row::round, "Tutorial", corner, {-300.0f, kRowY}, nullptr, "icon_help.svg",  2, false,
+         &InGameGUI::OnTutorialButtonClick, kRowHeight},
     });
     // clang-format on
     x.shortcuts.pauseButton = buttons[0];
@@ -281,7 +295,8 @@ void buildPause(Screens& x) {
 
 void buildTutorial(Screens& x) {
     Builder& b = x.b;
-    auto [s, tutorial, p] = b.framedScreen<TutorialGUI>("Tutorial", 40, {0.0f, 40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
+    auto [s, tutorial, p] =
+        b.framedScreen<TutorialGUI>("Tutorial", 40, {0.0f, -40.0f}, {900.0f, 1300.0f}, "HOW TO FLY");
     struct Line {
         const char* icon;
         const char* text;
@@ -299,6 +314,7 @@ void buildTutorial(Screens& x) {
         b.image("Icon", row, {0.0f, 0.5f}, {70.0f, 0.0f}, {120.0f, 120.0f}, line.icon);
         auto& t = b.text("Text", row, {0.0f, 0.5f}, {440.0f, 0.0f}, {620.0f, 150.0f}, line.text, 44.0f, kWhite, false);
         t.align = engine::Text::Align::left;
+        t.wordWrap = true;  // two lines rather than past the panel's edge
         b.animate(row, static_cast<float>(index++) * kInterfaceStagger);
         y -= 170.0f;
     }
@@ -307,8 +323,9 @@ void buildTutorial(Screens& x) {
     const auto buttons = b.buttons<TutorialGUI>(p, tutorial, {
         {Row::wide,  "GotIt", kBottom,      {0.0f, 330.0f},    "GOT IT", nullptr,             5, true,
          &TutorialGUI::OnCloseButtonClick},
-        {Row::round, "Close", {1.0f, 1.0f}, {-40.0f, -40.0f},  nullptr,  "icon_close.svg",    1, false,
-         &TutorialGUI::OnCloseButtonClick, 140.0f},
+        // Inside the panel's head band, clear of the run's pause button above it.
+        {Row::round, "Close", {1.0f, 1.0f}, {-80.0f, -91.0f},  nullptr,  "icon_close.svg",    1, false,
+         &TutorialGUI::OnCloseButtonClick, 110.0f},
         {Row::round, "Home",  kBottom,      {-130.0f, 120.0f}, nullptr,  "icon_home.svg",     6, false,
          &TutorialGUI::onHomeButtonClick, 150.0f},
         {Row::round, "Sound", kBottom,      {130.0f, 120.0f},  nullptr,  "icon_sound_on.svg", 7, false,
@@ -367,6 +384,13 @@ void buildGameOver(Screens& x) {
     });
     // clang-format on
     over.GetCoinButton = buttons[1];
+    // A granted reward flies from the video button to the coin counter: (230, 160) from the middle.
+    engine::Text& grant = b.text("CoinGrant", s, kCentre, {0.0f, -360.0f}, {300.0f, 130.0f}, "", 96.0f, kGold);
+    auto& fly = grant.object().add<FlyingText>();
+    fly.to = {230.0f, 160.0f};
+    over.onCoinsGranted.listeners.push_back([ref = engine::Ref<FlyingText>(fly)](std::int32_t coins) {
+        if (ref) ref->Fly(fmt::format("+{}", coins));
+    });
     // The like button tells what it is for, with a caption that breathes.
     engine::Text& likeCaption = b.text("LikeCaption", buttons[5]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
                                        {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
@@ -401,6 +425,25 @@ void buildOneMoreChance(Screens& x) {
     x.manager.oneMoreChanceGUI = &chance;
 }
 
+/// The toast: low on the screen over everything, the dialogs included, so that "Copied" shows over the share
+/// sheet. Its card lets the pointer through to the wheel below; only its button takes presses.
+void buildToast(Screens& x) {
+    Builder& b = x.b;
+    SceneObject& s = b.screen("Toasts", 1010, true);
+    auto& toast = s.add<Toast>();
+    // Low, under the game-over buttons and over only the rim of the run's wheel.
+    SceneObject& card = b.image("Toast", s, kBottom, {0.0f, 100.0f}, {900.0f, 150.0f}, "toast.svg").object();
+    card.add<engine::CanvasRenderer>();
+    toast.panel = card.ref();
+    engine::Text& label = b.text("ToastText", card, kCentre, {0.0f, 4.0f}, {820.0f, 130.0f}, "", 40.0f, kWhite, false);
+    label.wordWrap = true;
+    toast.label = &label;
+    SceneObject& button = b.rect("ToastButton", card, {1.0f, 0.5f}, {-190.0f, 4.0f}, {340.0f, 110.0f});
+    button.add<engine::Image>().picture = "button.svg";
+    toast.button = &button.add<engine::Button>();
+    toast.buttonLabel = &b.text("Caption", button, kCentre, {0.0f, 5.0f}, {300.0f, 80.0f}, "", 34.0f, kWhite);
+}
+
 }  // namespace
 
 void bindGameScreens(VerdaxGameManager& manager) {
@@ -429,4 +472,5 @@ void buildScreens(engine::Scene& scene, GameSceneParts& parts) {
     buildTutorial(screens);
     buildGameOver(screens);
     buildOneMoreChance(screens);
+    buildToast(screens);
 }

@@ -3,6 +3,8 @@
 #include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/services/AdOverlay.h"
+#include "platform/services/Clipboard.h"
+#include "platform/services/UrlOpener.h"
 #include "scene/InterfaceBuilder.h"
 #include "services/ads/AdMob.h"
 #include "services/ads/AdNetworksManager.h"
@@ -16,6 +18,7 @@
 #include "ui/GameOverGUI.h"
 #include "ui/MainMenuGUI.h"
 #include "ui/OneMoreChanceGUI.h"
+#include "ui/Toast.h"
 
 namespace {
 // The game's own store page, where both the rate prompt and the menu's rate button lead.
@@ -66,8 +69,17 @@ void bindRatePrompt(RateUsPopup& rate) {
     };
 }
 
+void bindServiceToasts() {
+    // A page or folder that would not open is shown to copy instead: the player can still get there.
+    engine::UrlOpener::setOnFailure([](const std::string& address) {
+        Toast::show("Could not open " + address, "COPY", [address] { engine::Clipboard::copy(address); });
+    });
+    engine::Clipboard::setOnCopied([](const std::string&) { Toast::show("Copied to the clipboard"); });
+}
+
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     using namespace Verdax::Assets::VantoroAdnetworks;
+    bindServiceToasts();
 
     engine::AdOverlay::setHouseAd(houseAd());  // before the ad manager below asks for its first banner
     engine::SceneObject& ads = scene.create("AdManager");

@@ -147,8 +147,12 @@ ShopGUI& buildScreen(engine::Scene& scene, GameSceneParts& parts) {
     gui.bottomSpecialPointImage =
         &ui.image("CoinSymbol", price, {0.0f, 0.5f}, {50.0f, 0.0f}, {80.0f, 80.0f}, "icon_coin.svg");
     gui.selectedItemPriceText = &ui.text("Price", price, centre, {40.0f, 0.0f}, {200.0f, 100.0f}, "", 72.0f, kGold);
+    gui.lockImage = &ui.image("Padlock", s, centre, {-200.0f, -465.0f}, {84.0f, 84.0f}, "icon_lock.svg");
+    // Where the price stands for a plane not yet owned: an owned one shows no price.
+    gui.flownText = &ui.text("Flown", s, centre, {0.0f, -465.0f}, {700.0f, 80.0f}, "YOU FLY THIS ONE", 48.0f, kSky);
 
     engine::Button& unlock = ui.wideButton("Unlock", s, {0.0f, 330.0f}, "UNLOCK", "icon_coin.svg");
+    gui.unlockImage = unlock.object().get<engine::Image>();
     onClick(unlock, gui, &ShopGUI::onUnlockButtonClick);
     engine::Button& play = ui.wideButton("Fly", s, {0.0f, 330.0f}, "FLY IT", "icon_play.svg");
     onClick(play, gui, &ShopGUI::onPlayButtonClick);

@@ -12,6 +12,7 @@
 #include "ui/GUIManager.h"
 #include "ui/PadNavigation.h"
 #include "ui/SettingsGUI.h"
+#include "ui/Toast.h"
 #include "ui/TutorialGUI.h"
 
 using engine::Input;
@@ -81,6 +82,7 @@ void DesktopShortcuts::toggleMute() {
             SoundsManager::instance->SetMasterVolume(volume);
         else
             engine::AudioListener::setVolume(volume);
+        Toast::show(volume != 0.0f ? "Sound on" : "Sound off");
     }
 }
 

@@ -1,10 +1,15 @@
 #include "ui/GameOverGUI.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
+#include "game/Difficulty.h"
+#include "game/RelaxedOffer.h"
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -12,6 +17,16 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/ShareManager.h"
 #include "ui/GUIManager.h"
+#include "ui/Toast.h"
+
+void GameOverGUI::onEnable() {
+    if (!RelaxedOffer::dueNow()) return;
+    RelaxedOffer::markOffered();  // asked once, whatever the answer
+    Toast::show("Short runs? Relaxed sends missiles later.", "TRY RELAXED", [] {
+        Difficulty::store(Difficulty::Level::Relaxed);
+        Toast::show("Relaxed from the next run on");
+    });
+}
 
 void GameOverGUI::onUpdate() {
     const ScoreHandler* score = ScoreHandler::instance.get();
@@ -76,5 +91,8 @@ void GameOverGUI::coinReward(bool watched) {
     const VerdaxGameManager* gm = VerdaxGameManager::instance.get();
     ScoreHandler* score = ScoreHandler::instance.get();
     if (!gm || !score) return;
-    score->increaseSpecialPoints(engine::Random::range(gm->minCoinsToAddOnReward, gm->maxCointsToAddOnReward));
+    const std::int32_t coins = engine::Random::range(gm->minCoinsToAddOnReward, gm->maxCointsToAddOnReward);
+    score->increaseSpecialPoints(coins);
+    engine::Log::info(fmt::format("Coins granted: +{}", coins));
+    onCoinsGranted.invoke(coins);
 }

@@ -13,6 +13,7 @@ public:
     engine::Ref<engine::Button> GetCoinButton;
     engine::SceneEvent onGetCoinVideoEntirelyWatched;  ///< before the coins are added
     engine::SceneEvent onGetCoinVideoSkipped;
+    engine::IntEvent onCoinsGranted;  ///< the coins a watched video granted, once added (the scene shows "+n")
 
     void OnGetCoinButtonClick();
     void OnLeaderboardButtonClick();
@@ -24,5 +25,6 @@ public:
     void coinReward(bool watched);
 
 protected:
+    void onEnable() override;
     void onUpdate() override;
 };

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
+#include "ui/Toast.h"
 
 namespace {
 
@@ -54,6 +55,16 @@ void ShopGUI::onUpdate() {
     }
     setShown(unlockButton, !owned);
     setShown(playButton, owned);
+    showStanding(*item);
+}
+
+void ShopGUI::showStanding(const ShopItem& item) {
+    const bool owned = item.unlocked;
+    if (lockImage) lockImage->setEnabled(!owned);
+    if (flownText) flownText->setEnabled(ShopHandler::instance && ShopHandler::instance->shopItemToUse.get() == &item);
+    // Greyed, yet still pressed: a press tells how many coins are missing.
+    const bool covered = ScoreHandler::instance && ScoreHandler::instance->specialPoints >= item.price;
+    if (unlockImage) unlockImage->picture = covered ? unlockPicture : unlockShortPicture;
 }
 
 void ShopGUI::onLateUpdate() {
@@ -82,7 +93,13 @@ void ShopGUI::onUnlockButtonClick() {
     const engine::Ref<ShopItem> item = ShopHandler::instance->selectedItem;
     // An owned plane is never paid for twice, even by a second press before the screen shows play.
     if (!item || item->unlocked) return;
-    if (ScoreHandler::instance->specialPoints >= item->price) item->Buy();
+    const std::int32_t missing = item->price - ScoreHandler::instance->specialPoints;
+    if (missing <= 0) {
+        item->Buy();
+        Toast::show(item->object().name + " is yours");
+        return;
+    }
+    Toast::show(missing == 1 ? std::string("1 more coin needed") : std::to_string(missing) + " more coins needed");
 }
 
 void ShopGUI::onPlayButtonClick() {

@@ -1,6 +1,10 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
+
+class ShopItem;
 
 /// The shop's screen over the carousel: the middle plane's name and price, the coins, and unlock (plane not
 /// owned) or play (plane owned). Return presses whichever of the two is offered, Escape goes back.
@@ -16,6 +20,11 @@ public:
     engine::Ref<engine::Image> bottomSpecialPointImage;  ///< the coin symbol beside the price
     /// How the plane in the middle flies against the first plane, e.g. "SPEED 85%  TURN 130%" (optional).
     engine::Ref<engine::Text> selectedItemFlightText;
+    engine::Ref<engine::Image> lockImage;    ///< the padlock shown by a plane not yet owned (optional)
+    engine::Ref<engine::Text> flownText;     ///< marks the plane the player flies now (optional)
+    engine::Ref<engine::Image> unlockImage;  ///< the unlock button's picture, greyed while the coins fall short
+    std::string unlockPicture = "button.svg";
+    std::string unlockShortPicture = "button_disabled.svg";
 
     /// Buys the plane in the middle if the coins cover its price.
     void onUnlockButtonClick();
@@ -30,5 +39,7 @@ protected:
     void onLateUpdate() override;
 
 private:
+    /// The padlock, the mark of the plane flown and the unlock button's shade, for the plane in the middle.
+    void showStanding(const ShopItem& item);
     bool overlayInFront_ = false;  ///< a dialog or ad was open at the end of the last frame
 };

@@ -8,6 +8,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "ui/GUIManager.h"
 #include "ui/PauseGUI.h"
+#include "ui/Toast.h"
 
 namespace {
 bool pauseOpen() {
@@ -61,6 +62,7 @@ void TutorialGUI::OnSoundButtonClick() {
         setMasterVolume(1.0f);
     }
     showSoundState();
+    Toast::show(engine::AudioListener::volume() != 0.0f ? "Sound on" : "Sound off");
 }
 
 // Drawn from the volume itself, so that the switch is right after a reload or a mute from the keyboard.

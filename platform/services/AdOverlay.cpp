@@ -23,8 +23,8 @@ SceneObject* picture(SceneObject& parent, const std::string& name, Vec2 anchor, 
     return &o;
 }
 
-/// The full-screen card of the interstitial and the video; returns the shade that holds it.
-SceneObject& houseAdCard(SceneObject& parent, const std::string& prefix, const std::string& headline) {
+/// The full-screen card of the interstitial and the video, with its close button inside its top corner.
+overlay::Modal houseAdCard(SceneObject& parent, const std::string& prefix, const std::string& headline) {
     using namespace overlay;
     const HouseAd& ad = shownAd();
     const Modal modal = modalCard(parent, prefix, prefix + "Card", {0.0f, 60.0f}, {860.0f, 1180.0f});
@@ -33,7 +33,9 @@ SceneObject& houseAdCard(SceneObject& parent, const std::string& prefix, const s
     picture(card, prefix + "Logo", {0.5f, 0.5f}, {0.0f, 300.0f}, {560.0f, 300.0f}, ad.logo);
     text(card, prefix + "Title", ad.title, 84.0f, {0.0f, 80.0f}, {800.0f, 110.0f}, kWhite, true);
     text(card, prefix + "Headline", headline, 38.0f, {0.0f, -20.0f}, {780.0f, 80.0f}, kSky);
-    return modal.shade;
+    button(
+        card, "AdCloseButton", "", {355.0f, 505.0f}, {110.0f, 110.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
+    return modal;
 }
 
 }  // namespace
@@ -78,29 +80,32 @@ void AdOverlay::build() {
     bannerRect = Ref<RectTransform>(strip.get<RectTransform>());
 
     // Interstitial: the whole screen until its close button is pressed.
-    SceneObject& inter = houseAdCard(root, "AdInterstitial", ad.interstitialHeadline);
+    const overlay::Modal interCard = houseAdCard(root, "AdInterstitial", ad.interstitialHeadline);
+    SceneObject& inter = interCard.shade;
     const std::size_t count = ad.interstitialPictures.size();
     for (std::size_t i = 0; i < count; ++i) {
         const float x = 180.0f * (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f);
-        picture(inter, "AdInterstitialPlane" + std::to_string(i), {0.5f, 0.5f}, {x, -200.0f}, {150.0f, 150.0f},
+        picture(interCard.card, "AdInterstitialPlane" + std::to_string(i), {0.5f, 0.5f}, {x, -220.0f}, {150.0f, 150.0f},
                 ad.interstitialPictures[i]);
     }
-    text(inter, "AdInterstitialPitch", ad.interstitialPitch, 40.0f, {0.0f, -340.0f}, {780.0f, 70.0f}, kWhite, true);
-    text(inter, "AdInterstitialFree", ad.interstitialCallToAction, 36.0f, {0.0f, -410.0f}, {780.0f, 60.0f}, kGold);
-    button(
-        inter, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
+    text(interCard.card, "AdInterstitialPitch", ad.interstitialPitch, 40.0f, {0.0f, -380.0f}, {780.0f, 70.0f}, kWhite,
+         true);
+    text(interCard.card, "AdInterstitialFree", ad.interstitialCallToAction, 36.0f, {0.0f, -460.0f}, {780.0f, 60.0f},
+         kGold);
     interstitial = inter.ref();
 
     // Rewarded video: a short house video with a countdown; its reward comes only at the end.
-    SceneObject& video = houseAdCard(root, "AdRewarded", "Watch to the end for your reward.");
+    const overlay::Modal videoCard = houseAdCard(root, "AdRewarded", "Watch to the end for your reward.");
+    SceneObject& video = videoCard.shade;
+    SceneObject& card = videoCard.card;
     if (SceneObject* plane =
-            picture(video, "AdRewardedPlane", {0.5f, 0.5f}, {0.0f, -200.0f}, {160.0f, 160.0f}, ad.videoPicture))
+            picture(card, "AdRewardedPlane", {0.5f, 0.5f}, {0.0f, -180.0f}, {160.0f, 160.0f}, ad.videoPicture))
         videoPlane = Ref<RectTransform>(plane->get<RectTransform>());
-    countdown = Ref<Text>(text(video, "AdRewardedCountdown", "", 56.0f, {0.0f, -380.0f}, {800.0f, 90.0f}, kGold, true));
-    closeHint = Ref<Text>(text(video, "AdRewardedHint", "", 34.0f, {0.0f, -460.0f}, {800.0f, 70.0f}, kWhite));
-    button(video, "AdRewardedMore", "More info", {0.0f, -620.0f}, {420.0f, 140.0f}, [] { AdsSdk::leaveApplication(); });
+    countdown = Ref<Text>(text(card, "AdRewardedCountdown", "", 56.0f, {0.0f, -320.0f}, {800.0f, 90.0f}, kGold, true));
+    closeHint = Ref<Text>(text(card, "AdRewardedHint", "", 34.0f, {0.0f, -390.0f}, {800.0f, 70.0f}, kWhite));
     button(
-        video, "AdCloseButton", "", {440.0f, 800.0f}, {120.0f, 120.0f}, [] { AdsSdk::closeAd(); }, "icon_close.svg");
+        card, "AdRewardedMore", "More info", {0.0f, -490.0f}, {400.0f, 120.0f}, [] { AdsSdk::leaveApplication(); },
+        "button_secondary.svg");
     rewarded = video.ref();
 
     strip.setActive(false);
@@ -140,7 +145,7 @@ void AdOverlay::follow() {
     if (videoPlane) {
         const float length = AdsSdk::videoSeconds() > 0.0f ? AdsSdk::videoSeconds() : 1.0f;
         const float t = 1.0f - remaining / length;
-        videoPlane->anchoredPosition = {-340.0f + 680.0f * t, -200.0f + 40.0f * std::sin(t * 12.0f)};
+        videoPlane->anchoredPosition = {-320.0f + 640.0f * t, -180.0f + 40.0f * std::sin(t * 12.0f)};
     }
 }
 

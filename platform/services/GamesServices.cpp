@@ -1,7 +1,9 @@
 #include "platform/services/GamesServices.h"
 
 #include <fmt/format.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/MainThreadLater.h"
 #include "platform/services/OverlayKit.h"
@@ -80,9 +83,45 @@ void GamesServices::activate() { state().active = true; }
 bool GamesServices::active() { return state().active; }
 bool GamesServices::signedIn() { return state().signedIn; }
 
-std::string GamesServices::localPlayer() {
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string loginName() {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
     const char* user = std::getenv("USER");
     return user && *user ? std::string(user) : std::string("Player");
+}
+
+/// At most `count` characters (not bytes) of a name, with an ellipsis when cut.
+std::string shortened(const std::string& name, std::size_t count) {
+    std::size_t chars = 0, at = 0;
+    while (at < name.size()) {
+        if (chars == count) return name.substr(0, at) + "\u2026";
+        const auto c = static_cast<unsigned char>(name[at]);
+        at += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        ++chars;
+    }
+    return name;
+}
+
+std::string dateOf(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    char out[16] = "";
+    if (localtime_r(&t, &local)) std::strftime(out, sizeof out, "%Y-%m-%d", &local);
+    return out;
+}
+
+}  // namespace
+
+std::string GamesServices::localPlayer() {
+    const std::string chosen = trimmed(PrefsStore::getString("settingPlayerName", ""));
+    return chosen.empty() ? loginName() : chosen;
 }
 
 void GamesServices::authenticate(std::function<void(bool)> answer) {
@@ -122,13 +161,15 @@ std::vector<GamesServices::Entry> GamesServices::topScores(const std::string& bo
     if (!d) return out;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(
-            d, "SELECT player, score FROM leaderboard_scores WHERE board = ? ORDER BY score DESC, id ASC LIMIT ?", -1,
-            &st, nullptr) == SQLITE_OK) {
+            d,
+            "SELECT player, score, reported_at FROM leaderboard_scores WHERE board = ? ORDER BY score DESC, id ASC "
+            "LIMIT ?",
+            -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 2, count);
         while (sqlite3_step(st) == SQLITE_ROW)
-            out.push_back(
-                Entry{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1)});
+            out.push_back(Entry{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1),
+                                sqlite3_column_int64(st, 2)});
     }
     sqlite3_finalize(st);
     return out;
@@ -199,15 +240,31 @@ void LeaderboardScreen::show(const std::string& board) {
     const auto top = GamesServices::topScores(board, 10);
     if (top.empty())
         text(card, "LeaderboardEmpty", "No scores yet: fly a run!", 44.0f, {0.0f, 200.0f}, {800.0f, 80.0f}, kSky);
+    // Four columns: rank, name, score, date. x is each column's middle, w its width.
+    struct Column {
+        const char* heading;
+        float x, w;
+        Text::Align align;
+    };
+    const Column columns[] = {{"#", -360.0f, 60.0f, Text::Align::right},
+                              {"NAME", -160.0f, 300.0f, Text::Align::left},
+                              {"SCORE", 60.0f, 140.0f, Text::Align::right},
+                              {"DATE", 260.0f, 240.0f, Text::Align::right}};
+    if (!top.empty())
+        for (const Column& c : columns)
+            text(card, std::string("LeaderboardHead") + c.heading, c.heading, 30.0f, {c.x, 335.0f}, {c.w, 50.0f}, kSky,
+                 true)
+                .align = c.align;
+    const std::string me = GamesServices::localPlayer();
     for (std::size_t i = 0; i < top.size(); ++i) {
-        const float y = 330.0f - 70.0f * static_cast<float>(i);
-        const Rgba color = i == 0 ? kGold : kWhite;
-        auto& rank = text(card, fmt::format("LeaderboardRow{}", i), fmt::format("{}.  {}", i + 1, top[i].player), 42.0f,
-                          {-120.0f, y}, {520.0f, 64.0f}, color, i == 0);
-        rank.align = Text::Align::left;
-        auto& score = text(card, fmt::format("LeaderboardScore{}", i), std::to_string(top[i].score), 42.0f, {270.0f, y},
-                           {240.0f, 64.0f}, color, true);
-        score.align = Text::Align::right;
+        const float y = 270.0f - 66.0f * static_cast<float>(i);
+        const Rgba color = top[i].player == me ? kGold : kWhite;  // the player's own runs stand out
+        const std::string cells[] = {fmt::format("{}.", i + 1), shortened(top[i].player, 14),
+                                     std::to_string(top[i].score), dateOf(top[i].reportedAt)};
+        for (std::size_t c = 0; c < 4; ++c)
+            text(card, fmt::format("LeaderboardRow{}Col{}", i, c), cells[c], c == 3 ? 32.0f : 38.0f, {columns[c].x, y},
+                 {columns[c].w, 60.0f}, color, c != 3)
+                .align = columns[c].align;
     }
     const std::int64_t mine = GamesServices::best(board);
     text(card, "LeaderboardBest", mine < 0 ? std::string("Your best: none yet") : fmt::format("Your best: {}", mine),

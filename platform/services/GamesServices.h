@@ -20,6 +20,7 @@ public:
     /// Signs in the local player; answers true, or false when the scores cannot be kept.
     static void authenticate(std::function<void(bool)> answer);
     static bool signedIn();
+    /// The player's name on the boards: the "settingPlayerName" setting, else the user's login name.
     static std::string localPlayer();
     /// Records a score on a leaderboard; answers whether it was stored.
     static void reportScore(std::int64_t score, const std::string& board, std::function<void(bool)> answer);
@@ -29,6 +30,7 @@ public:
     struct Entry {
         std::string player;
         std::int64_t score = 0;
+        std::int64_t reportedAt = 0;  ///< seconds since the epoch
     };
     static std::vector<Entry> topScores(const std::string& board, int count = 10);
     /// The local player's best on the board, or -1 when there is none.
@@ -41,7 +43,8 @@ public:
     static void close();
 };
 
-/// The leaderboard screen: a modal panel with the top scores, the player's best and a close button.
+/// The leaderboard screen: a modal panel with the top scores (rank, name, score and date), the player's
+/// best and a close button.
 class LeaderboardScreen : public Component {
 public:
     static void show(const std::string& board);

@@ -97,8 +97,14 @@ void DialogOverlay::refresh() {
     if (open.empty()) return;
     const NativeDialogs::Dialog& d = open.back().dialog;
 
-    // Buttons stack, first on top, so that every title has the width it needs.
+    // Buttons stack, so that every title has the width it needs: the primary one on top in the game's
+    // orange (a rate dialog's rate button, otherwise the first), the next in blue, any others outlined.
     const int n = static_cast<int>(d.buttons.size());
+    std::vector<int> order;
+    const int primary = d.rateButton >= 0 && d.rateButton < n ? d.rateButton : 0;
+    if (n > 0) order.push_back(primary);
+    for (int i = 0; i < n; ++i)
+        if (i != primary) order.push_back(i);
     const float height = 440.0f + 150.0f * static_cast<float>(n);
     const float top = height / 2.0f;
     const Modal modal = modalCard(object(), "DialogShade", "DialogCard", {0.0f, 0.0f}, {900.0f, height},
@@ -107,10 +113,13 @@ void DialogOverlay::refresh() {
     SceneObject& card = modal.card;
     text(card, "DialogTitle", d.title, 60.0f, {0.0f, top - 90.0f}, {820.0f, 100.0f}, kWhite, true);
     text(card, "DialogMessage", wrap(d.message, 34), 42.0f, {0.0f, top - 250.0f}, {820.0f, 180.0f}, kSky);
-    for (int i = 0; i < n; ++i) {
+    const char* pictures[] = {"button.svg", "button_secondary.svg", "button_plain.svg"};
+    for (int row = 0; row < n; ++row) {
+        const int i = order[static_cast<std::size_t>(row)];
         const std::string title = d.buttons[static_cast<std::size_t>(i)].title;
-        button(card, "DialogButton" + std::to_string(i), title, {0.0f, top - 430.0f - 150.0f * static_cast<float>(i)},
-               {560.0f, 130.0f}, [title] { NativeDialogs::press(title); });
+        button(
+            card, "DialogButton" + std::to_string(i), title, {0.0f, top - 430.0f - 150.0f * static_cast<float>(row)},
+            {560.0f, 130.0f}, [title] { NativeDialogs::press(title); }, pictures[std::min(row, 2)]);
     }
 }
 

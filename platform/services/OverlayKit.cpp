@@ -78,7 +78,7 @@ Modal modalCard(SceneObject& parent, const std::string& shadeName, const std::st
         beside.onClick.listeners.push_back(std::move(onShadePress));
     }
     SceneObject& card = element(shade, cardName, {0.5f, 0.5f}, {0.5f, 0.5f}, cardPosition, cardSize);
-    image(card, "panel.svg", kWhite, true).preserveAspect = false;
+    image(card, "card.svg", kWhite, true).preserveAspect = false;  // opaque: the screen behind stays behind
     return {shade, card};
 }
 

@@ -1,13 +1,12 @@
 #include "platform/services/ShareSheet.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/services/AndroidBridge.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/OverlayKit.h"
 #include "platform/services/UrlOpener.h"
 
@@ -77,11 +76,7 @@ bool ShareSheet::copyPath() {
     State& s = state();
     if (s.image.empty()) return false;
     s.copied = s.image;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(s.image.c_str()) != 0) {
-        Log::warning(std::string("share sheet: the path could not be copied: ") + SDL_GetError());
-        return false;
-    }
-    return true;
+    return Clipboard::copy(s.image);
 }
 
 std::string ShareSheet::lastImage() { return state().image; }

@@ -23,6 +23,7 @@ struct State {
     UrlOpener::Launcher launcher;
     std::vector<std::string> opened;
     int refused = 0;
+    std::function<void(const std::string&)> onFailure;
 };
 
 State& state() { return Context::current().part<State>(); }
@@ -44,6 +45,18 @@ bool launch(const std::vector<std::string>& argv) {
     if (launcher) return launcher(argv);
     if (headless) return true;  // recorded only
     return spawnDetached(argv);
+}
+
+/// Tells the listener, outside the lock (it may open something else); always false.
+bool failed(const std::string& address) {
+    std::function<void(const std::string&)> listener;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        listener = s.onFailure;
+    }
+    if (listener) listener(address);
+    return false;
 }
 
 void remember(const std::string& what) {
@@ -99,12 +112,12 @@ bool UrlOpener::open(const std::string& url) {
             ++s.refused;
         }
         Log::warning("refusing to open '" + url + "': only http and https addresses are opened");
-        return false;
+        return failed(url);
     }
     remember(url);
     if (!launch({"xdg-open", url})) {
         Log::warning("could not open " + url);
-        return false;
+        return failed(url);
     }
     return true;
 }
@@ -112,10 +125,20 @@ bool UrlOpener::open(const std::string& url) {
 bool UrlOpener::openFolder(const std::string& path) {
     if (path.empty() || path.front() != '/') {
         Log::warning("refusing to open the folder '" + path + "': not an absolute path");
-        return false;
+        return failed(path);
     }
     remember(path);
-    return launch({"xdg-open", path});
+    if (!launch({"xdg-open", path})) {
+        Log::warning("could not open the folder " + path);
+        return failed(path);
+    }
+    return true;
+}
+
+void UrlOpener::setOnFailure(std::function<void(const std::string&)> listener) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.onFailure = std::move(listener);
 }
 
 void UrlOpener::setHeadless(bool headless) {

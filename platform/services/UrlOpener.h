@@ -17,6 +17,9 @@ public:
     /// Opens a local folder in the file manager (the share dialog's "Open folder").
     static bool openFolder(const std::string& path);
 
+    /// Told of every address or folder that could not be opened, so that the player can copy it instead.
+    static void setOnFailure(std::function<void(const std::string& address)> listener);
+
     static void setHeadless(bool headless);
     /// Starts a program from its argument list; tests replace it to see the arguments.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;

@@ -8,6 +8,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InterfaceWalk.h"
+#include "platform/ui/TextWrap.h"
 
 namespace engine {
 namespace {
@@ -93,7 +94,12 @@ int CanvasPainter::drawElement(SceneObject& object, float alpha) {
         const Rgba color = text->color * tint * Rgba(1.0f, 1.0f, 1.0f, alpha);
         const int px = std::clamp(static_cast<int>(std::lround(text->fontSize * pixelScale)), 1, 512);
         if (color.a > 0.0f) {
-            const std::vector<std::string> lines = splitLines(text->text);
+            const std::vector<std::string> lines =
+                text->wordWrap ? wrapText(text->text, r.width,
+                                          [&](const std::string& s) {
+                                              return static_cast<float>(texts_.width(s, px, text->bold)) / pixelScale;
+                                          })
+                               : splitLines(text->text);
             const float skip = static_cast<float>(texts_.lineSkip(px, text->bold)) / pixelScale;
             float top = r.y + r.height * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
             for (const std::string& line : lines) {

@@ -31,6 +31,7 @@ public:
     float fontSize = 48.0f;  ///< reference units
     bool bold = false;
     Align align = Align::center;
+    bool wordWrap = false;  ///< breaks lines wider than the element's rectangle (at blanks where it can)
     Text() { raycastTarget = false; }
 };
 

@@ -44,6 +44,13 @@ int TextCache::lineSkip(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
+int TextCache::width(const std::string& text, int pixelSize, bool bold) {
+    TTF_Font* f = text.empty() ? nullptr : font(pixelSize, bold);
+    int w = 0, h = 0;
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 const TextCache::Line* TextCache::line(const std::string& text, int pixelSize, bool bold) {
     if (text.empty()) return nullptr;
     auto key = std::make_tuple(text, pixelSize, bold);

@@ -26,6 +26,8 @@ public:
     };
     /// One line of text at a pixel size; nullptr for an empty line or when the font is missing.
     const Line* line(const std::string& text, int pixelSize, bool bold);
+    /// Width in pixels of a line of text at this size, as it would be drawn (0 without the font).
+    int width(const std::string& text, int pixelSize, bool bold);
     /// Distance between two baselines at this size.
     int lineSkip(int pixelSize, bool bold);
     /// Ends a frame: lines not drawn lately go when there are too many.

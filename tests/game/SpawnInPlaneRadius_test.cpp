@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "game/Difficulty.h"
+#include "game/Timer.h"
 #include "tests/game/RunFixture.h"
 
 using namespace engine;
@@ -71,6 +73,31 @@ TEST_F(SpawnerTest, PeriodRunsFromLoadAndOnlyServesARun) {
     EXPECT_EQ(live<Missile>(), 2u);
     seconds(5.0f);
     EXPECT_EQ(live<Missile>(), 3u);
+}
+
+TEST_F(SpawnerTest, ARelaxedRunHoldsItsFirstMissileBackAndSkipsTheTicksDueBeforeIt) {
+    PrefsStore::setInt(Difficulty::kSettingKey, 1);
+    const float hold = Difficulty::readAtRunStart().firstMissileSeconds;
+    ASSERT_GT(hold, 5.0f) << "the story below needs the first tick's item (at 2 s) inside the hold";
+    scene->beginBuild();
+    scene->create("Clock").add<Timer>();  // the run's own clock, which the hold reads
+    scene->endBuild();
+    missileTemplate->get<Missile>()->SpeedMultiplier = 20.0f;
+    makePlane();
+    // A short period: ticks every 2 s from load, each item 2 s after its tick (4, 6, 8 ... s).
+    makeSpawner(Kind::missiles, false, true, [](SpawnInPlaneRadius& s) { s.secondsToSpawn = 2.0f; });
+    startRun();
+    seconds(hold - 0.1f);
+    EXPECT_EQ(live<Missile>(), 0u) << "neither the start request nor the items due at 4 s";
+    seconds(0.2f);
+    EXPECT_EQ(live<Missile>(), 1u) << "the start request, once the hold is over";
+    seconds(2.0f);
+    EXPECT_EQ(live<Missile>(), 2u) << "the period goes on as before";
+    // The missiles of a relaxed run push with a share of the force.
+    Missile* missile = scene->findObjectOfType<Missile>();
+    ASSERT_NE(missile, nullptr);
+    EXPECT_FLOAT_EQ(missile->SpeedMultiplier, 20.0f * Difficulty::current().missileForceScale);
+    EXPECT_FLOAT_EQ(missileTemplate->get<Missile>()->SpeedMultiplier, 20.0f) << "the template stays as it was";
 }
 
 TEST_F(SpawnerTest, OnRequestOnlyAndEachKindFromItsOwnList) {

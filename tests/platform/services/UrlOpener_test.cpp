@@ -73,6 +73,23 @@ TEST_F(UrlOpenerTest, HeadlessRunsOnlyRecord) {
     engine::UrlOpener::setHeadless(false);
 }
 
+TEST_F(UrlOpenerTest, EveryAddressOrFolderThatDoesNotOpenIsToldForThePlayerToCopy) {
+    std::vector<std::string> told;
+    engine::UrlOpener::setOnFailure([&](const std::string& address) { told.push_back(address); });
+    bool starts = true;
+    engine::UrlOpener::setLauncher([&](const std::vector<std::string>&) { return starts; });
+    EXPECT_TRUE(engine::UrlOpener::open("https://example.com/ok"));
+    EXPECT_TRUE(engine::UrlOpener::openFolder("/tmp/shots"));
+    EXPECT_FALSE(engine::UrlOpener::open("file:///etc/passwd"));  // refused
+    EXPECT_FALSE(engine::UrlOpener::openFolder("shots"));         // not absolute
+    starts = false;                                               // no opener on this desktop
+    EXPECT_FALSE(engine::UrlOpener::open("https://example.com/page"));
+    EXPECT_FALSE(engine::UrlOpener::openFolder("/tmp/shots"));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"file:///etc/passwd", "shots", "https://example.com/page", "/tmp/shots"}));
+    EXPECT_TRUE(engine::Log::contains("warning: could not open the folder /tmp/shots"));
+}
+
 TEST_F(UrlOpenerTest, AProgramThatCannotBeStartedIsReported) {
     EXPECT_FALSE(engine::spawnDetached({"/nonexistent/verdax-opener", "https://example.com"}));
     EXPECT_TRUE(engine::spawnDetached({"true", "https://example.com; touch /tmp/verdax-should-not-exist"}));

@@ -1,5 +1,9 @@
+#include <ctime>
+
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/GamesServices.h"
 #include "scene/GameScene.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -56,8 +60,12 @@ TEST_F(LeaderboardTest, AReloadKeepsTheSignedInLeaderboardAndScoresWithoutSignIn
     EXPECT_EQ(engine::GamesServices::reportCount(board()), 1);
 }
 
-TEST_F(LeaderboardTest, TheScreenShowsTopScoresAndThePlayersBest) {
+TEST_F(LeaderboardTest, TheScreenShowsRankNameScoreAndDateOfTheTopScoresAndThePlayersBest) {
     loadGame();
+    Leaderboard::instance->reportScore(7);  // before a name was chosen: the login name
+    const std::string login = engine::GamesServices::localPlayer();
+    EXPECT_FALSE(login.empty());
+    engine::PrefsStore::setString("settingPlayerName", "  Ada  ");
     for (std::int64_t s : {5, 900, 40}) Leaderboard::instance->reportScore(s);
     Leaderboard::instance->showLeaderboard();
     frames(1);
@@ -67,7 +75,12 @@ TEST_F(LeaderboardTest, TheScreenShowsTopScoresAndThePlayersBest) {
     for (auto* t : screen->getAllInChildren<engine::Text>()) lines.push_back(t->text);
     auto has = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) != lines.end(); };
     EXPECT_TRUE(has("Leaderboard"));
-    EXPECT_TRUE(has("900"));
+    for (const char* cell : {"#", "NAME", "SCORE", "DATE", "1.", "4.", "Ada", "900"}) EXPECT_TRUE(has(cell)) << cell;
+    EXPECT_TRUE(has(login));
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+    EXPECT_TRUE(has(today));
     EXPECT_TRUE(has("Your best: 900"));
     for (auto* b : screen->getAllInChildren<engine::Button>())
         if (b->object().name == "LeaderboardClose") b->click();
