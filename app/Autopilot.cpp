@@ -94,7 +94,8 @@ void Autopilot::pressPlay(engine::Scene& scene, VerdaxGameManager& gm) {
     const Tap tap = tapMainButton(scene);
     if (tap == Tap::notYet) return;
     waitingSince_ = -1.0;
-    if (menu) engine::Log::info("Autopilot starts a run");
+    // Play again starts the next run too, straight after the reload.
+    if (menu || gm.gameState == VerdaxGameManager::GameState::gameover) engine::Log::info("Autopilot starts a run");
     if (tap == Tap::down) return;
     // A scene without screens: what the play buttons do, the menu's starts a run, the game-over screen's
     // reloads the scene first.

@@ -20,7 +20,7 @@ void DesktopShortcuts::onCreate() { focusLosses_ = engine::Application::focusLos
 
 engine::Button* DesktopShortcuts::mainButton() const {
     // The screen in front first: the frozen screens lie over the in-game screen.
-    for (const auto* b : {&tutorialClose, &resumeButton, &playAgainButton, &playButton})
+    for (const auto* b : {&tutorialClose, &resumeButton, &oneMoreChanceButton, &playAgainButton, &playButton})
         if (shown(*b)) return b->get();
     return nullptr;
 }
