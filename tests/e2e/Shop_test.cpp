@@ -14,6 +14,7 @@ constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";     // main menu: pla
 constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, and fly it in the same place
 constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
 constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over screen: shop
+constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
 
 std::string at(int frame, const char* type, int x, int y) {
     return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
@@ -46,12 +47,12 @@ void seedStore(e2e::Run& run, int coins) {
 TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     e2e::Run run;
     seedStore(run, 40);
-    // The plane flies straight from the menu's play at frame 40; with this seed a missile ends the run before
-    // frame 600, and the game-over screen has popped in by frame 700.
-    const std::string script = run.write("shop.json", "[" + click(40, kMenuPlay) + ", " + click(700, kGameOverShop) +
-                                                          ", " + dragOnePlane(760) + ", " + click(810, kUnlock) + ", " +
-                                                          click(850, kBack) + ", " + click(890, kMenuShop) + ", " +
-                                                          click(930, kUnlock) + ", " + click(970, kMenuPlay) + "]");
+    // The plane flies straight from the menu's play at frame 40; with this seed a missile ends the run at
+    // frame 375, the offer of one more chance is declined, and the game-over screen has popped in by frame 700.
+    const std::string script = run.write("shop.json", "[" + click(40, kMenuPlay) + ", " + click(470, kNoThanks) + ", " +
+                                                          click(700, kGameOverShop) + ", " + dragOnePlane(760) + ", " +
+                                                          click(810, kUnlock) + ", " + click(850, kBack) + ", " +
+                                                          click(890, kMenuShop) + ", " + click(930, kUnlock) + "]");
     const std::string report = run.path("r.json");
     ASSERT_EQ(
         run.start({"--frames", "1060", "--seed", "7", "--input-script", script, "--report", report, "--screenshot",
@@ -59,7 +60,7 @@ TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
         0)
         << run.stderrText();
     const auto r = run.report(report);
-    EXPECT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["gameState"], "game") << "fly it took off at once";
     EXPECT_EQ(r["records"]["numberOfGames"], 2);
     EXPECT_EQ(r["shop"]["chosen"], "Biplane");
     EXPECT_EQ(r["shop"]["items"][1]["owned"], true);
