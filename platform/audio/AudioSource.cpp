@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Context.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,7 @@ private:
 struct AudioState {
     float master = 1.0f;
     std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
+    std::deque<AudioListener::Started> started;
 };
 AudioState& audio() { return Context::current().part<AudioState>(); }
 }  // namespace
@@ -46,6 +48,8 @@ void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
     audio().device->setMasterVolume(audio().master);
 }
 
+const std::deque<AudioListener::Started>& AudioListener::recentlyStarted() { return audio().started; }
+
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (voice_ >= 0) AudioListener::device()->setVolume(voice_, volume_);
@@ -54,6 +58,10 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::play() {
     if (voice_ >= 0) AudioListener::device()->stop(voice_);
     voice_ = AudioListener::device()->play(clip, loop, volume_);
+    auto& started = audio().started;
+    // Counted from 0, as input scripts and screenshots count frames.
+    started.push_back({clip, Time::frameCount() > 0 ? Time::frameCount() - 1 : 0});
+    if (started.size() > AudioListener::kStartedKept) started.pop_front();
 }
 
 void AudioSource::stop() {
