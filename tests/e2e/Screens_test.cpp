@@ -62,6 +62,9 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
         // The release starts the run and opens the tutorial; Enter then presses the tutorial's own button.
         {"a click and Enter in one frame", click(40, kPlay) + ", " + key(42, "enter"), "inGame"},
         {"play pressed while it pops in", click(20, kPlay) + ", " + click(24, kPlay), "tutorial"},
+        // Before play has grown in, where it is about to be: the click is kept and taken once it can be.
+        {"play clicked in the menu's first frames", click(0, kPlay), "tutorial"},
+        {"play clicked before it appears", click(6, kPlay), "tutorial"},
         {"Esc and M on the menu, then play", key(10, "escape") + ", " + key(12, "m") + ", " + click(40, kPlay),
          "tutorial"},
     };
