@@ -27,7 +27,8 @@ void Backend::pollEvents(Scene&) {
     Input::beginFrame();
     pumpEvents();
     // This frame started at the unscaled time before its own length was added.
-    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea());
+    // With a feeder (the autopilot) at the pointer, a script gives only its keys and wheel steps.
+    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea(), !feeder_);
     if (feeder_) feeder_();
     ++frame_;
 }
