@@ -210,8 +210,8 @@ void Autopilot::steer(float target) {
         holding_ = true;
         return;
     }
-    // The wheel turns by as much as the finger sweeps; sweep by the difference, staying off the bottom,
-    // where the finger's side flips.
+    // The wheel turns by as much as the finger sweeps; sweep by the difference, within half a turn of the
+    // top, so that the finger never has to go round.
     const float next = std::clamp(fingerClock_ + (target - wheel->wheelAngle), -170.0f, 170.0f);
     // Large sweeps go in steps, as a finger moves, so the wheel sees every part of the way.
     const float step = std::clamp(next - fingerClock_, -30.0f, 30.0f);

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/ui/Graphic.h"
 #include "scene/GameScene.h"
 #include "tests/support/AudioRecorder.h"
@@ -37,6 +38,9 @@ public:
     using SceneFixture::seconds;
     void SetUp() override {
         SceneFixture::SetUp();
+        // Ads that never finish loading: a lost run goes straight to the game-over screen on any machine,
+        // never to the offer of one more chance (which has tests of its own).
+        engine::AdsSdk::setTimings(3600.0, 0.05);
         if (tutorialSeen) PrefsStore::setInt("TUTORIALSHOWN", 1);
         scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
