@@ -42,6 +42,8 @@ public:
     void ContinueAfterOneMoreChance();
     /// The one more chance was declined, not watched to the end, or not taken in time: the run ends.
     void EndRunWithoutOneMoreChance();
+    /// The one-more-chance screen stands where the game-over screen would: the run may yet go on.
+    bool oneMoreChanceOffered() const { return chanceOffered_; }
 
 protected:
     void onCreate() override;
