@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/DesktopShortcuts.h"
 #include "ui/GameOverGUI.h"
@@ -48,9 +49,12 @@ void Autopilot::feed(engine::Scene& scene) {
         if (waitingSince_ < 0.0) waitingSince_ = now;
         const float wait = gm->gameState == State::gameover ? gameOverWait : menuWait;
         if (now - waitingSince_ < wait) return;
-        // An ad or a dialog in front goes first, as a player's Escape would close it.
+        // An ad or a dialog in front goes first, as a player's Escape would close it; a rewarded video is
+        // watched to its end first, as a player after the reward would.
         if (engine::ServiceOverlays::anyOpen()) {
-            engine::ServiceOverlays::closeTop();
+            const bool videoRuns =
+                engine::AdsSdk::showing() == engine::AdsSdk::Showing::rewarded && !engine::AdsSdk::rewardEarned();
+            if (!videoRuns) engine::ServiceOverlays::closeTop();
             return;
         }
         // The tutorial (or a pause) stands in front of a run: its main button closes it.
@@ -91,11 +95,20 @@ Autopilot::Tap Autopilot::tapMainButton(engine::Scene& scene) {
 
 void Autopilot::pressPlay(engine::Scene& scene, VerdaxGameManager& gm) {
     const bool menu = gm.gameState == VerdaxGameManager::GameState::menu;
+    const auto* keys = scene.findObjectOfType<DesktopShortcuts>();
+    const engine::Button* main = keys ? keys->mainButton() : nullptr;
+    // Play again starts the next run too, straight after the reload.
+    const bool starts = main && (main == keys->playButton.get() || main == keys->playAgainButton.get());
     const Tap tap = tapMainButton(scene);
     if (tap == Tap::notYet) return;
     waitingSince_ = -1.0;
-    if (menu) engine::Log::info("Autopilot starts a run");
-    if (tap == Tap::down) return;
+    if (tap == Tap::down) {
+        if (starts) engine::Log::info("Autopilot starts a run");
+        return;
+    }
+    auto* over = scene.findObjectOfType<GameOverGUI>();
+    if (!menu && !over && keys) return;  // a screen without a main button (the one-more-chance offer) decides
+    engine::Log::info("Autopilot starts a run");
     // A scene without screens: what the play buttons do, the menu's starts a run, the game-over screen's
     // reloads the scene first.
     if (menu) {
@@ -103,7 +116,7 @@ void Autopilot::pressPlay(engine::Scene& scene, VerdaxGameManager& gm) {
             m->OnPlayButtonClick();
         else
             gm.StartGame();
-    } else if (auto* over = scene.findObjectOfType<GameOverGUI>()) {
+    } else if (over) {
         over->OnPlayButtonClick();
     } else {
         gm.StartGame();
@@ -197,8 +210,8 @@ void Autopilot::steer(float target) {
         holding_ = true;
         return;
     }
-    // The wheel turns by as much as the finger sweeps; sweep by the difference, staying off the bottom,
-    // where the finger's side flips.
+    // The wheel turns by as much as the finger sweeps; sweep by the difference, within half a turn of the
+    // top, so that the finger never has to go round.
     const float next = std::clamp(fingerClock_ + (target - wheel->wheelAngle), -170.0f, 170.0f);
     // Large sweeps go in steps, as a finger moves, so the wheel sees every part of the way.
     const float step = std::clamp(next - fingerClock_, -30.0f, 30.0f);

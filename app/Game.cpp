@@ -84,7 +84,7 @@ int Game::run() {
     scene_->addSystem(&physics_);
     if (options_.autopilot) {
         autopilot_ = std::make_unique<Autopilot>();
-        backend_->setInputFeeder([this] { autopilot_->feed(*scene_); });
+        backend_->setInputFeeder([this] { autopilot_->feed(*scene_); }, /*holdsPointer=*/true);
     }
     scene_->load();
 

@@ -81,6 +81,7 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
     const json run = runReport(scene);
     r["plane"] = run["plane"];
     r["indicators"] = run["indicators"];
+    for (const char* key : {"wheel", "timer", "camera", "planes", "spawners"}) r[key] = run[key];
     r["shop"] = shopReport();
     r["services"] = servicesReport();
     r["timing"] = timings.summary();

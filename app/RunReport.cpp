@@ -9,6 +9,11 @@
 #include "game/Missile.h"
 #include "game/Plane.h"
 #include "game/Point.h"
+#include "game/SpawnInPlaneRadius.h"
+#include "game/SteeringWheel.h"
+#include "game/TargetFollow.h"
+#include "game/Timer.h"
+#include "game/Util.h"
 #include "platform/core/Scene.h"
 
 using nlohmann::json;
@@ -33,6 +38,39 @@ json indicator(const FollowIcons::SpriteList& list, const engine::Ref<engine::Sp
     }
     if (icon && icon->transform().parent()) out["pointer"] = xyz(icon->transform().parent()->position());
     return out;
+}
+
+const char* kindName(SpawnInPlaneRadius::ObjectTypeSpawn kind) {
+    switch (kind) {
+        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles:
+            return "missiles";
+        case SpawnInPlaneRadius::ObjectTypeSpawn::points:
+            return "points";
+        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus:
+            return "bonus";
+    }
+    return "unknown";
+}
+
+json spawners(engine::Scene& scene) {
+    json out = json::array();
+    for (engine::Component* c : scene.all<SpawnInPlaneRadius>()) {
+        if (c->isDestroyed()) continue;
+        const auto* s = static_cast<SpawnInPlaneRadius*>(c);
+        out.push_back(json{{"name", s->object().name},
+                           {"kind", kindName(s->objectTypeSpawn)},
+                           {"radius", s->spawnRadius},
+                           {"period", s->secondsToSpawn}});
+    }
+    return out;
+}
+
+json camera(engine::Scene& scene) {
+    for (engine::Component* c : scene.all<TargetFollow>())
+        if (!c->isDestroyed())
+            return json{{"position", xyz(c->transform().position())},
+                        {"following", static_cast<bool>(static_cast<TargetFollow*>(c)->targetToFollow)}};
+    return json{{"position", nullptr}, {"following", false}};
 }
 
 }  // namespace
@@ -66,6 +104,14 @@ json runReport(engine::Scene& scene) {
         indicators["bonus"] = indicator(icons->SpawnedBonus, icons->bonusIcon);
     }
     r["indicators"] = indicators;
-    (void)scene;
+    if (const auto wheel = SteeringWheel::instance)
+        r["wheel"] = json{{"angle", wheel->wheelAngle}, {"held", wheel->wheelBeingHeld}};
+    else
+        r["wheel"] = json{{"angle", 0.0f}, {"held", false}};
+    const float seconds = Timer::instance ? Timer::instance->timer : 0.0f;
+    r["timer"] = json{{"seconds", seconds}, {"text", Util::getDurationString(seconds)}};
+    r["camera"] = camera(scene);
+    r["planes"] = live<Plane>(scene);
+    r["spawners"] = spawners(scene);
     return r;
 }

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/services/ServiceOverlays.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIManager.h"
@@ -28,6 +29,8 @@ std::string screenOf(const engine::Button& b) {
 nlohmann::json screensReport(engine::Scene& scene) {
     nlohmann::json out;
     out["activeScreen"] = GUIManager::instance ? GUIManager::instance->activeScreen() : "none";
+    out["openScreens"] = GUIManager::instance ? GUIManager::instance->openScreens() : std::vector<std::string>{};
+    out["overlays"] = engine::ServiceOverlays::openNames();
     nlohmann::json buttons = nlohmann::json::array();
     for (engine::Button* b : scene.findObjectsOfType<engine::Button>()) {
         auto* rt = b->object().get<engine::RectTransform>();
@@ -46,5 +49,9 @@ nlohmann::json screensReport(engine::Scene& scene) {
     out["masterVolume"] = engine::AudioListener::volume();
     const Toast* toast = Toast::instance.get();
     out["toast"] = {{"text", toast ? toast->shownText() : ""}, {"button", toast ? toast->shownButton() : ""}};
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const auto& s : engine::AudioListener::recentlyStarted())
+        sounds.push_back({{"clip", s.clip}, {"frame", s.frame}});
+    out["sounds"] = sounds;
     return out;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsSdk.h"
+#include "platform/services/AndroidBridge.h"
 #include "platform/services/GamesServices.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
@@ -72,6 +73,24 @@ json leaderboardSection() {
                 {"entries", entries}};
 }
 
+// The last share as the operating system was asked for it: the intent inside its chooser.
+json shareIntent() {
+    const auto chooser = engine::AndroidBridge::lastStarted();
+    if (!chooser) return json{{"action", nullptr}, {"address", nullptr}, {"type", nullptr}, {"chooserTitle", nullptr}};
+    const auto intent = chooser->target ? chooser->target : chooser;
+    json address = nullptr;
+    if (const auto it = intent->extras.find("android.intent.extra.STREAM"); it != intent->extras.end()) {
+        if (const auto* uri = std::get_if<std::shared_ptr<engine::AndroidJavaObject>>(&it->second); uri && *uri)
+            address = (*uri)->uri;
+        else if (const auto* text = std::get_if<std::string>(&it->second))
+            address = *text;
+    }
+    return json{{"action", intent->action},
+                {"address", address},
+                {"type", intent->type},
+                {"chooserTitle", chooser->target ? json(chooser->title) : json(nullptr)}};
+}
+
 }  // namespace
 
 json servicesReport() {
@@ -80,7 +99,11 @@ json servicesReport() {
                 {"rate", rateSection()},
                 {"leaderboard", leaderboardSection()},
                 {"lastAddressOpened", engine::UrlOpener::lastOpened()},
-                {"lastShare", json{{"image", engine::ShareSheet::lastImage()},
-                                   {"text", engine::ShareSheet::lastText()},
-                                   {"count", engine::ShareSheet::shownCount()}}}};
+                {"lastShare", [] {
+                     json share = shareIntent();
+                     share["image"] = engine::ShareSheet::lastImage();
+                     share["text"] = engine::ShareSheet::lastText();
+                     share["count"] = engine::ShareSheet::shownCount();
+                     return share;
+                 }()}};
 }

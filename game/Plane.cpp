@@ -19,6 +19,8 @@ void Plane::onTriggerBegin(engine::SceneObject& other) {
 
 void Plane::TriggerInvulnerability() { startRoutine(InvulnerabilityTimer()); }
 
+void Plane::Shield(float seconds) { startRoutine(protectFor(seconds)); }
+
 void Plane::HitByMissile() {
     if (!isInvulnerable) Explode();
 }
@@ -30,9 +32,10 @@ void Plane::Explode() {
     scene().destroy(object());
 }
 
-engine::Routine Plane::InvulnerabilityTimer() {
+engine::Routine Plane::InvulnerabilityTimer() { return protectFor(InvulnerabilityBonusTime); }
+
+engine::Routine Plane::protectFor(float period) {
     isInvulnerable = true;
-    const float period = InvulnerabilityBonusTime;
     protectedUntil_ = std::max(protectedUntil_, engine::Time::time() + period);
     co_await engine::WaitSeconds{period};
     // An earlier bonus's period must not cut short the protection of a later one.

@@ -13,6 +13,8 @@ public:
     static inline engine::Ref<Plane> instance;  ///< the most recently created plane
 
     void TriggerInvulnerability();
+    /// Protects the plane for `seconds` of game time, as a bonus does (a run given one more chance).
+    void Shield(float seconds);
     void HitByMissile();
     void Explode();
     /// One protection period. Protection lasts until the latest period started has run out.
@@ -24,5 +26,6 @@ protected:
     void onTriggerBegin(engine::SceneObject& other) override;
 
 private:
+    engine::Routine protectFor(float seconds);
     double protectedUntil_ = 0.0;  ///< game time at which the latest protection period ends
 };

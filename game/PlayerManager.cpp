@@ -15,3 +15,11 @@ void PlayerManager::SpawnNewPlane() {
     }
     scene().copy(planeToSpawn, engine::Vec3{0.0f});
 }
+
+void PlayerManager::SpawnPlaneAt(const engine::Vec3& position, const engine::Quat& rotation) {
+    if (!planeToSpawn) {
+        engine::Log::warning("PlayerManager has no plane template; no plane was created");
+        return;
+    }
+    scene().copy(planeToSpawn, position, rotation);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
 /// Creates the player's plane from its template.
@@ -10,6 +11,8 @@ public:
 
     /// A copy of the template at the world origin, with the template's own rotation.
     void SpawnNewPlane();
+    /// A copy of the template at a given place and heading (a run that goes on where its plane was lost).
+    void SpawnPlaneAt(const engine::Vec3& position, const engine::Quat& rotation);
 
 protected:
     void onCreate() override;

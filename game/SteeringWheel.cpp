@@ -16,8 +16,23 @@ void SteeringWheel::onCreate() {
 }
 
 // A hidden wheel cannot hear the finger's release, and a run must not start with the wheel turned.
-void SteeringWheel::onEnable() { centre(); }
-void SteeringWheel::onDisable() { centre(); }
+void SteeringWheel::onEnable() {
+    centre();
+    if (polledBy_) polledBy_->removeSystem(this);
+    polledBy_ = &scene();
+    polledBy_->addSystem(this);
+}
+
+void SteeringWheel::onDisable() {
+    centre();
+    if (polledBy_) polledBy_->removeSystem(this);
+    polledBy_ = nullptr;
+}
+
+void SteeringWheel::onDestroy() {
+    if (polledBy_) polledBy_->removeSystem(this);
+    polledBy_ = nullptr;
+}
 
 void SteeringWheel::centre() {
     wheelAngle = 0.0f;
@@ -55,7 +70,8 @@ void SteeringWheel::UpdateRect() {
 }
 
 float SteeringWheel::fingerAngle(const engine::Vec2& p) const {
-    return engine::angleDegrees(engine::Vec2{0.0f, 1.0f}, p - centerPoint);
+    const engine::Vec2 v = p - centerPoint;
+    return std::atan2(v.x, v.y) * engine::kRad2Deg;  // clockwise from straight up
 }
 
 void SteeringWheel::PressEvent(const engine::PointerEvent& event) {
@@ -68,12 +84,12 @@ void SteeringWheel::DragEvent(const engine::PointerEvent& event) {
     const engine::Vec2 p = event.position;
     const float a = fingerAngle(p);
     if (glm::length(p - centerPoint) > kDeadZone) {
-        const float d = a - wheelPrevAngle;
-        // Clockwise raises the angle on both sides of the wheel.
-        if (p.x > centerPoint.x)
-            wheelAngle += d;
-        else
-            wheelAngle -= d;
+        // The signed turn between the two directions, the short way round: crossing the vertical through
+        // the centre (or landing on it) counts like any other move.
+        float d = std::fmod(a - wheelPrevAngle, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        if (d <= -180.0f) d += 360.0f;
+        wheelAngle += d;
     }
     wheelPrevAngle = a;
 }
@@ -88,16 +104,31 @@ void SteeringWheel::ReleaseEvent(const engine::PointerEvent& event) {
 void SteeringWheel::steerWithKeys() {
     using engine::Input;
     using engine::Key;
-    const bool right =
-        Input::keyHeld(Key::right) || Input::keyHeld(Key::d) || Input::padButtonHeld(engine::PadButton::dpadRight);
-    const bool left =
-        Input::keyHeld(Key::left) || Input::keyHeld(Key::a) || Input::padButtonHeld(engine::PadButton::dpadLeft);
+    const bool right = Input::keyHeld(Key::right) || Input::keyHeld(Key::d);
+    const bool left = Input::keyHeld(Key::left) || Input::keyHeld(Key::a);
     const int direction = (right ? 1 : 0) - (left ? 1 : 0);
     keyHeld_ = direction != 0 && !wheelBeingHeld;  // a finger on the wheel wins over the keys
     if (!keyHeld_) return;
-    // Like a held finger, keys turn the wheel while the game is paused too.
+    // Game time, like the spring-back: a key turns the wheel as far per second of flight at any frame rate,
+    // and a paused game holds it.
     wheelAngle = engine::moveTowards(wheelAngle, keyMaxAngle * static_cast<float>(direction),
-                                     keyTurnSpeed * engine::Time::unscaledDeltaTime());
+                                     keyTurnSpeed * engine::Time::deltaTime());
+}
+
+void SteeringWheel::springBack() {
+    if (wheelBeingHeld || keyHeld_ || padHeld_ || std::fabs(wheelAngle) <= std::numeric_limits<float>::epsilon()) return;
+    const float step = wheelReleasedSpeed * engine::Time::deltaTime();
+    if (step > std::fabs(wheelAngle))
+        wheelAngle = 0.0f;
+    else
+        wheelAngle += wheelAngle > 0.0f ? -step : step;
+}
+
+void SteeringWheel::pollEvents(engine::Scene&) {
+    if (!isActiveAndEnabled()) return;
+    steerWithPad();
+    if (!padHeld_) steerWithKeys();
+    springBack();
 }
 
 void SteeringWheel::steerWithPad() {
@@ -116,14 +147,5 @@ void SteeringWheel::steerWithPad() {
 
 void SteeringWheel::onUpdate() {
     if (screenVersion_ != engine::Screen::sizeVersion()) UpdateRect();
-    steerWithPad();
-    if (!padHeld_) steerWithKeys();
-    if (!wheelBeingHeld && !keyHeld_ && !padHeld_ && std::fabs(wheelAngle) > std::numeric_limits<float>::epsilon()) {
-        const float step = wheelReleasedSpeed * engine::Time::deltaTime();
-        if (step > std::fabs(wheelAngle))
-            wheelAngle = 0.0f;
-        else
-            wheelAngle += wheelAngle > 0.0f ? -step : step;
-    }
     if (auto* rt = rectT.get()) rt->transform().localRotation = engine::eulerDegrees({0.0f, 0.0f, -wheelAngle});
 }

@@ -13,8 +13,11 @@ void TargetFollow::onFixedStep() {
     const auto plane = Plane::instance;
     if (!plane) return;  // no craft: try again next step
     targetToFollow = plane->object().ref();
-    // A later plane (a run started without a reload) is framed as the first one was, not from where the
-    // camera stopped when the old one exploded.
-    if (!lockedBefore_) offset = plane->transform().position() - transform().position();
+    // A later plane (a run started without a reload, a run given one more chance) is framed as the first
+    // one was, from its first frame: the camera does not swoop over from where the old one exploded.
+    if (lockedBefore_)
+        transform().setPosition(plane->transform().position() - offset);
+    else
+        offset = plane->transform().position() - transform().position();
     lockedBefore_ = true;
 }

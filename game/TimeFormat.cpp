@@ -32,12 +32,15 @@ std::string padded(std::int64_t v, int digits) {
 }
 
 struct Parts {
-    std::int64_t minutes, seconds, hundredths, tenths, thousandths;
+    std::int64_t minutes, seconds, totalSeconds, hundredths, tenths, thousandths;
 };
 
 Parts split(float t) {
-    return Parts{whole(std::floor(t / 60.0f)), whole(std::fmod(std::floor(t), 60.0f)),
-                 whole(std::floor(std::fmod(t * 100.0f, 100.0f))), whole(std::floor(std::fmod(t * 10.0f, 10.0f))),
+    return Parts{whole(std::floor(t / 60.0f)),
+                 whole(std::fmod(std::floor(t), 60.0f)),
+                 whole(std::floor(t)),
+                 whole(std::floor(std::fmod(t * 100.0f, 100.0f))),
+                 whole(std::floor(std::fmod(t * 10.0f, 10.0f))),
                  whole(std::floor(std::fmod(t * 1000.0f, 1000.0f)))};
 }
 
@@ -48,6 +51,10 @@ std::string byPattern(float t, const std::string& format, bool allowCustom) {
     const auto join = [](std::int64_t a, int da, std::int64_t b, int db) {
         return padded(a, da) + ":" + padded(b, db);
     };
+    // The seconds-only patterns read as seconds and a fraction: all the seconds, a point, the fraction.
+    const auto secondsAnd = [&p](int digits, std::int64_t fraction, int fractionDigits) {
+        return padded(p.totalSeconds, digits) + "." + padded(fraction, fractionDigits);
+    };
     if (format == "0:00.00" || format == "#0:00.00")
         return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.hundredths, 2);
     if (format == "0:00.0" || format == "#0:00.0") return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.tenths, 1);
@@ -55,9 +62,9 @@ std::string byPattern(float t, const std::string& format, bool allowCustom) {
         return join(p.minutes, 1, p.seconds, 2) + "." + padded(p.thousandths, 3);
     if (format == "#0:00") return join(p.minutes, 1, p.seconds, 2);
     if (format == "#00:00") return join(p.minutes, 2, p.seconds, 2);
-    if (format == "00.00") return join(p.seconds, 2, p.hundredths, 2);
-    if (format == "00.0" || format == "#0.0") return join(p.seconds, format == "00.0" ? 2 : 1, p.tenths, 1);
-    if (format == "00.000" || format == "#00.000") return join(p.seconds, 2, p.thousandths, 3);
+    if (format == "00.00") return secondsAnd(2, p.hundredths, 2);
+    if (format == "00.0" || format == "#0.0") return secondsAnd(format == "00.0" ? 2 : 1, p.tenths, 1);
+    if (format == "00.000" || format == "#00.000") return secondsAnd(2, p.thousandths, 3);
     if (format == "custom" && allowCustom) {
         const std::int64_t whole_t = whole(t);
         const std::int64_t hours = whole_t / 3600;
@@ -71,9 +78,13 @@ std::string byPattern(float t, const std::string& format, bool allowCustom) {
 std::string duration(float seconds) {
     const std::int32_t n = whole32(seconds);
     const std::int64_t minutes = whole(std::fmod(seconds, 3600.0f)) / 60;
-    const float secs = static_cast<float>(n % 60);
-    if (n / 3600 == 0) return fmt::format("{}:{}", minutes, secs);
-    return fmt::format("{}:{}:{}", n / 3600, minutes, secs);
+    const std::int64_t secs = n % 60;
+    // A clock's reading: minutes and seconds of two digits under the leading figure, one sign in front.
+    const std::string sign = n < 0 ? "-" : "";
+    const auto two = [](std::int64_t v) { return padded(v < 0 ? -v : v, 2); };
+    const std::int64_t hours = n / 3600;
+    if (hours == 0) return sign + std::to_string(minutes < 0 ? -minutes : minutes) + ":" + two(secs);
+    return sign + std::to_string(hours < 0 ? -hours : hours) + ":" + two(minutes) + ":" + two(secs);
 }
 
 }  // namespace timeformat

@@ -40,6 +40,7 @@ void VerdaxGameManager::StartGame() {
     if (auto img = wheelImg.get()) img->setEnabled(true);
     ResetGame(true, true);
     runEndReported_ = false;
+    chanceOffered_ = false;
     if (auto spawners = SpawnerManager::instance)
         if (auto coins = spawners->coinspawner) coins->CallSpawnItem(0.0f);  // the run's first point, at once
 }
@@ -58,14 +59,56 @@ void VerdaxGameManager::ResetGame(bool resetScore, bool resetOneMoreChance) {
 }
 
 void VerdaxGameManager::GameOver(float delay) {
+    // The plane calls this from its explosion, while it still stands where it was hit.
+    if (auto plane = Plane::instance) {
+        lostAt_ = plane->transform().position();
+        lostHeading_ = plane->transform().rotation();
+    }
     if (auto music = BackgroundMusic::instance) music->FadeMusic(false);
     startRoutine(gameOverRoutine(delay));
+}
+
+bool VerdaxGameManager::offerOneMoreChance() {
+    if (oneMoreChanceUsed || runEndReported_ || onOfferOneMoreChance.listeners.empty()) return false;
+    const auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance;
+    if (!ads || !ads->RewardedVideoLoaded() || !ads->AdsEnabled() || !ads->object().activeInHierarchy()) return false;
+    oneMoreChanceUsed = true;  // once per run, whatever the player answers
+    chanceOffered_ = true;
+    engine::Log::info("One more chance offered");
+    onOfferOneMoreChance.invoke();
+    return true;
+}
+
+void VerdaxGameManager::ContinueAfterOneMoreChance() {
+    if (!chanceOffered_ || gameState != GameState::gameover || Plane::instance) return;
+    chanceOffered_ = false;
+    engine::Log::info("One more chance taken: the run goes on");
+    if (auto destroyer = ItemDestroyer::instance) destroyer->ClearMissilesAround(lostAt_, oneMoreChanceClearRadius);
+    if (auto players = PlayerManager::instance) players->SpawnPlaneAt(lostAt_, lostHeading_);
+    if (auto plane = Plane::instance) plane->Shield(oneMoreChanceShieldSeconds);
+    gameState = GameState::game;
+    if (auto wheel = gameWheelControl.get()) wheel->setActive(true);
+    if (auto img = wheelImg.get()) img->setEnabled(true);
+    if (auto music = BackgroundMusic::instance) {
+        music->PlayMusic();
+        music->FadeMusic(true);
+    }
+    onShowInGameGUI.invoke();
+}
+
+void VerdaxGameManager::EndRunWithoutOneMoreChance() {
+    if (gameState != GameState::gameover || runEndReported_) return;  // already going on, or already over
+    chanceOffered_ = false;
+    oneMoreChanceUsed = true;
+    GameOver(0.0f);
 }
 
 engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     gameState = GameState::gameover;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(false);
     co_await engine::WaitSeconds{delay};
+    if (offerOneMoreChance()) co_return;
+    chanceOffered_ = false;
     if (auto sounds = SoundsManager::instance) sounds->PlayGameOverSound();
     const bool firstEndOfRun = !runEndReported_;
     runEndReported_ = true;

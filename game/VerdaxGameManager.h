@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -26,21 +27,37 @@ public:
     engine::SceneEvent onShowInGameGUI;
     /// Raised once the game-over delay is over, where the game-over screen is to replace the in-game screen.
     engine::SceneEvent onShowGameOverGUI;
+    /// Raised instead of the game-over screen at a run's first loss, when a rewarded video is ready and ads
+    /// are allowed: the scene shows the one-more-chance screen. Without listeners the run simply ends.
+    engine::SceneEvent onOfferOneMoreChance;
+    float oneMoreChanceShieldSeconds = 3.0f;  ///< protection of a plane given one more chance (tunable)
+    float oneMoreChanceClearRadius = 6.0f;    ///< missiles this near its place go, without score (tunable)
 
     static inline engine::Ref<VerdaxGameManager> instance;
 
     void StartGame();
     void ResetGame(bool resetScore, bool resetOneMoreChance);
     void GameOver(float delay);
+    /// The one more chance was earned: the plane is back where it was lost, shielded, and the run goes on.
+    void ContinueAfterOneMoreChance();
+    /// The one more chance was declined, not watched to the end, or not taken in time: the run ends.
+    void EndRunWithoutOneMoreChance();
+    /// The one-more-chance screen stands where the game-over screen would: the run may yet go on.
+    bool oneMoreChanceOffered() const { return chanceOffered_; }
 
 protected:
     void onCreate() override;
 
 private:
     engine::Routine gameOverRoutine(float delay);
+    bool offerOneMoreChance();
     /// The end of a run is reported to the leaderboard and counted for interstitials once, however many
     /// times the game-over routine runs for it (declining one more chance runs it again).
     bool runEndReported_ = false;
     /// The interstitial's close action: one shared object, made on first use.
     std::shared_ptr<std::function<void()>> onInterstitialClosed_;
+    /// Where and how the run's plane was when it was lost, for a run that goes on.
+    engine::Vec3 lostAt_{0.0f};
+    engine::Quat lostHeading_ = engine::identityRotation();
+    bool chanceOffered_ = false;  ///< the one-more-chance screen is up and waits for the player
 };

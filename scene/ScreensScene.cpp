@@ -222,6 +222,7 @@ void buildMainMenu(Screens& x) {
     x.parts.mainMenuSettingsButton = buttons[3];
     x.parts.mainMenuQuitButton = buttons[4];
     x.shortcuts.playButton = buttons[0];
+    menu.playButton = buttons[0];
     x.parts.mainMenuPlayButton = buttons[0];
     x.parts.mainMenuShopButton = buttons[1];  // the shop and the services bind these two
     x.parts.mainMenuRateButton = buttons[2];
@@ -269,6 +270,8 @@ void buildInGame(Screens& x) {
     });
     // clang-format on
     x.shortcuts.pauseButton = buttons[0];
+    hud.pauseButton = buttons[0];
+    hud.tutorialButton = buttons[1];
     x.manager.inGameGUI = &hud;
     x.parts.inGameScreen = s.ref();
 }
@@ -359,6 +362,8 @@ void buildGameOver(Screens& x) {
     b.animate(p, kInterfaceStagger);
     b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
     over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
+    // How long the run lasted, under its score.
+    over.timeText = &b.text("RunTime", p, {0.5f, 1.0f}, {0.0f, -285.0f}, {700.0f, 60.0f}, "", 44.0f, kSky, false);
     b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
     over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
     b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
@@ -412,7 +417,9 @@ void buildOneMoreChance(Screens& x) {
     Builder& b = x.b;
     auto [s, chance, p] =
         b.framedScreen<OneMoreChanceGUI>("OneMoreChance", 25, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
-    b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 190.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
+    b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 300.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
+    // The seconds left to decide, large: the offer does not wait for ever.
+    chance.countdownText = &b.text("Countdown", p, {0.5f, 0.5f}, {0.0f, 170.0f}, {300.0f, 150.0f}, "", 130.0f, kGold);
     using Row = ButtonRow<OneMoreChanceGUI>;
     // clang-format off
     const auto buttons = b.buttons<OneMoreChanceGUI>(p, chance, {
@@ -422,7 +429,15 @@ void buildOneMoreChance(Screens& x) {
     });
     // clang-format on
     x.parts.oneMoreChanceVideoButton = buttons[0];  // the services bind the video
+    x.shortcuts.oneMoreChanceButton = buttons[0];
     x.manager.oneMoreChanceGUI = &chance;
+    // A video watched to the end flies on where the plane was lost; anything else ends the run.
+    chance.onRewardVideoSuccess.listeners.push_back([] {
+        if (auto gm = VerdaxGameManager::instance) gm->ContinueAfterOneMoreChance();
+    });
+    chance.onRewardVideoFail.listeners.push_back([] {
+        if (auto gm = VerdaxGameManager::instance) gm->EndRunWithoutOneMoreChance();
+    });
 }
 
 /// The toast: low on the screen over everything, the dialogs included, so that "Copied" shows over the share
@@ -449,6 +464,9 @@ void buildToast(Screens& x) {
 void bindGameScreens(VerdaxGameManager& manager) {
     manager.onShowInGameGUI.listeners.push_back([] {
         if (auto gui = GUIManager::instance) gui->ShowInGameGUI();
+    });
+    manager.onOfferOneMoreChance.listeners.push_back([] {
+        if (auto gui = GUIManager::instance) gui->ShowOneMoreChanceGUI();
     });
     manager.onShowGameOverGUI.listeners.push_back([] {
         if (auto gui = GUIManager::instance) gui->ShowGameOverGUI();

@@ -63,9 +63,10 @@ void bindLikeThanks(Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock& like) {
 }
 
 void bindRatePrompt(RateUsPopup& rate) {
+    // The offer of one more chance counts as the run: no dialog may cover its countdown.
     rate.runGoesOn = [] {
-        return VerdaxGameManager::instance &&
-               VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game;
+        const VerdaxGameManager* gm = VerdaxGameManager::instance.get();
+        return gm && (gm->gameState == VerdaxGameManager::GameState::game || gm->oneMoreChanceOffered());
     };
 }
 

@@ -38,7 +38,7 @@ bool DesktopShortcuts::settingsOpen() const { return settings && settings->isOpe
 engine::Button* DesktopShortcuts::mainButton() const {
     if (settingsOpen()) return settings->backButton.get();
     // The screen in front first: the frozen screens lie over the in-game screen.
-    for (const auto* b : {&tutorialClose, &resumeButton, &playAgainButton, &playButton})
+    for (const auto* b : {&tutorialClose, &resumeButton, &oneMoreChanceButton, &playAgainButton, &playButton})
         if (shown(*b)) return b->get();
     return nullptr;
 }

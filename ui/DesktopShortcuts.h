@@ -15,13 +15,14 @@ class SettingsGUI;
 /// pointer.
 class DesktopShortcuts : public engine::Component {
 public:
-    engine::Ref<engine::Button> playButton;       ///< the main menu's play
-    engine::Ref<engine::Button> pauseButton;      ///< the in-game pause
-    engine::Ref<engine::Button> resumeButton;     ///< the pause screen's close
-    engine::Ref<engine::Button> tutorialClose;    ///< the tutorial's close
-    engine::Ref<engine::Button> playAgainButton;  ///< the game-over screen's play
-    engine::Ref<SettingsGUI> settings;            ///< the settings screen
-    engine::Ref<PadNavigation> navigation;        ///< the controller's focus
+    engine::Ref<engine::Button> playButton;           ///< the main menu's play
+    engine::Ref<engine::Button> pauseButton;          ///< the in-game pause
+    engine::Ref<engine::Button> resumeButton;         ///< the pause screen's close
+    engine::Ref<engine::Button> tutorialClose;        ///< the tutorial's close
+    engine::Ref<engine::Button> playAgainButton;      ///< the game-over screen's play
+    engine::Ref<engine::Button> oneMoreChanceButton;  ///< the one-more-chance screen's video
+    engine::Ref<SettingsGUI> settings;                ///< the settings screen
+    engine::Ref<PadNavigation> navigation;            ///< the controller's focus
 
     /// The button Enter and Space press now, if any.
     engine::Button* mainButton() const;

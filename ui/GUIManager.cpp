@@ -68,14 +68,20 @@ void GUIManager::ShowMainMenuGUI() {
 bool GUIManager::freezingScreenOpen() const { return open(pauseGUI) || open(tutorialGUI); }
 
 std::string GUIManager::activeScreen() const {
+    const std::vector<std::string> screens = openScreens();
+    return screens.empty() ? "none" : screens.front();
+}
+
+std::vector<std::string> GUIManager::openScreens() const {
     // Topmost first: the frozen screens lie over the in-game screen.
-    if (open(tutorialGUI)) return "tutorial";
-    if (open(pauseGUI)) return "pause";
-    if (open(oneMoreChanceGUI)) return "oneMoreChance";
-    if (open(gameOverGUI)) return "gameOver";
-    if (open(mainMenuGUI)) return "mainMenu";
-    if (open(inGameGUI)) return "inGame";
+    std::vector<std::string> out;
+    if (open(tutorialGUI)) out.emplace_back("tutorial");
+    if (open(pauseGUI)) out.emplace_back("pause");
+    if (open(oneMoreChanceGUI)) out.emplace_back("oneMoreChance");
+    if (open(gameOverGUI)) out.emplace_back("gameOver");
+    if (open(mainMenuGUI)) out.emplace_back("mainMenu");
+    if (open(inGameGUI)) out.emplace_back("inGame");
     if (VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::shop)
-        return "shop";
-    return "none";
+        out.emplace_back("shop");
+    return out;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
@@ -37,6 +40,8 @@ public:
     bool freezingScreenOpen() const;
     /// Name of the screen the player looks at: the topmost active one ("none" when none is).
     std::string activeScreen() const;
+    /// Every screen open now, topmost first, in the names of `activeScreen`.
+    std::vector<std::string> openScreens() const;
 
 protected:
     void onCreate() override;

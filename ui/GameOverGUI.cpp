@@ -8,6 +8,8 @@
 #include "game/RelaxedOffer.h"
 #include "game/ScoreHandler.h"
 #include "game/SoundsManager.h"
+#include "game/Timer.h"
+#include "game/Util.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,6 +19,7 @@
 #include "services/social/Leaderboard.h"
 #include "services/social/ShareManager.h"
 #include "ui/GUIManager.h"
+#include "ui/MainMenuGUI.h"
 #include "ui/Toast.h"
 
 void GameOverGUI::onEnable() {
@@ -34,6 +37,7 @@ void GameOverGUI::onUpdate() {
     if (scoreText) scoreText->text = std::to_string(score->score);
     if (highScoreText) highScoreText->text = std::to_string(score->highScore);
     if (diamondText) diamondText->text = std::to_string(score->specialPoints);
+    if (timeText && Timer::instance) timeText->text = "TIME  " + Util::getDurationString(Timer::instance->timer);
 }
 
 void GameOverGUI::OnGetCoinButtonClick() {
@@ -67,6 +71,7 @@ void GameOverGUI::OnShareButtonClick() {
 
 void GameOverGUI::OnPlayButtonClick() {
     if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    MainMenuGUI::startRunOnNextLoad = true;  // the reloaded scene flies at once, not from its menu
     scene().requestReload();
     // Nothing else on this screen may act in the frame that is left before the reload.
     for (engine::Button* b : object().getAllInChildren<engine::Button>()) b->interactable = false;

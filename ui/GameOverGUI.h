@@ -10,6 +10,7 @@ public:
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> highScoreText;
     engine::Ref<engine::Text> diamondText;
+    engine::Ref<engine::Text> timeText;  ///< how long the run lasted ("TIME 1:05")
     engine::Ref<engine::Button> GetCoinButton;
     engine::SceneEvent onGetCoinVideoEntirelyWatched;  ///< before the coins are added
     engine::SceneEvent onGetCoinVideoSkipped;

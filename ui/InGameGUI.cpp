@@ -10,6 +10,11 @@
 void InGameGUI::onCreate() { instance = this; }
 
 void InGameGUI::onUpdate() {
+    // Between the plane's explosion and the game-over screen the screen stays, but its buttons say they
+    // can no longer be pressed (Esc presses the same button).
+    const bool live = runGoesOn();
+    for (const auto* b : {&pauseButton, &tutorialButton})
+        if (auto* button = b->get(); button && button->interactable != live) button->interactable = live;
     const ScoreHandler* score = ScoreHandler::instance.get();
     if (!score) return;
     if (scoreText) scoreText->text = std::to_string(score->score);

@@ -8,6 +8,8 @@ public:
     static inline engine::Ref<InGameGUI> instance;
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> specialPointsText;
+    engine::Ref<engine::Button> pauseButton;     ///< pressable only while the run goes on
+    engine::Ref<engine::Button> tutorialButton;  ///< likewise
 
     void OnPauseButtonClick();
     void OnTutorialButtonClick();

@@ -1,9 +1,13 @@
 #include "ui/OneMoreChanceGUI.h"
 
+#include <cmath>
+#include <string>
+
 #include "game/SoundsManager.h"
 #include "game/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "services/ads/AdNetworksManager.h"
 #include "ui/GUIManager.h"
 
@@ -31,6 +35,21 @@ void OneMoreChanceGUI::OnGameOverButtonClick() {
     }
 }
 
+void OneMoreChanceGUI::onEnable() { startRoutine(countdown()); }
+
+engine::Routine OneMoreChanceGUI::countdown() {
+    // Unscaled: the offer is a screen's, and its clock runs whatever the game's does.
+    float left = secondsToDecide;
+    while (left > 0.0f) {
+        if (auto* t = countdownText.get()) t->text = std::to_string(static_cast<int>(std::ceil(left)));
+        co_await engine::NextFrame{};
+        left -= engine::Time::unscaledDeltaTime();
+    }
+    engine::Log::info("One more chance not taken in time");
+    Deactivate();
+    if (auto* gm = VerdaxGameManager::instance.get()) gm->EndRunWithoutOneMoreChance();
+}
+
 void OneMoreChanceGUI::Activate() { showScreen(object()); }
 void OneMoreChanceGUI::Deactivate() { object().setActive(false); }
 
@@ -54,6 +73,6 @@ engine::Routine OneMoreChanceGUI::answerWatch(std::uint64_t request) {
     co_await engine::WaitUnscaledSeconds{rewardAnswerTimeout};
     if (!self || !awaiting_ || request != request_) co_return;
     awaiting_ = false;
-    engine::Log::warning("the one-more-chance video never answered; showing the game-over screen");
-    if (GUIManager::instance) GUIManager::instance->ShowGameOverGUI();
+    engine::Log::warning("the one-more-chance video never answered; the run ends");
+    if (auto* gm = VerdaxGameManager::instance.get()) gm->EndRunWithoutOneMoreChance();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/ui/Graphic.h"
 
 /// Offers to go on with the run after a rewarded video, or to accept the end of the run.
 class OneMoreChanceGUI : public engine::Component {
@@ -9,6 +10,9 @@ public:
     engine::SceneEvent onRewardVideoFail;
     /// Unscaled seconds to wait for the video's answer before the game-over screen is shown anyway (tunable).
     float rewardAnswerTimeout = 90.0f;
+    /// Unscaled seconds the offer stands; then the run ends as if declined (tunable).
+    float secondsToDecide = 5.0f;
+    engine::Ref<engine::Text> countdownText;  ///< the whole seconds left, counting down
 
     void OnOneMoreChanceButtonClick();
     void OnGameOverButtonClick();
@@ -20,8 +24,12 @@ public:
     void awaitRewardAnswer();
     bool awaitingAnswer() const { return awaiting_; }
 
+protected:
+    void onEnable() override;
+
 private:
     engine::Routine answerWatch(std::uint64_t request);
+    engine::Routine countdown();
     bool awaiting_ = false;
     std::uint64_t request_ = 0;
 };

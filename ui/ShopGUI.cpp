@@ -12,6 +12,7 @@
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
 #include "ui/Toast.h"
+#include "ui/MainMenuGUI.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ void ShopGUI::onPlayButtonClick() {
     ShopHandler::instance->Deactivate();
     if (const engine::Ref<ShopItem> item = ShopHandler::instance->selectedItem)
         ShopHandler::instance->SetShopItemToUse(*item);
+    // "Fly it": the chosen plane takes off now, not after a second press on the menu.
+    if (MainMenuGUI::instance) MainMenuGUI::instance->PlayAtOnce();
 }
 
 void ShopGUI::OnBackButtonClick() {

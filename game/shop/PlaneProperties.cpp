@@ -6,7 +6,23 @@
 #include "game/shop/ShopItemProperties.h"
 #include "platform/core/SceneObject.h"
 
-void PlaneProperties::onEnable() { startRoutine(takeShopItem()); }
+void PlaneProperties::onEnable() {
+    // A new plane shows the chosen look in its very first frame, not the template's for two frames.
+    if (ShopHandler::instance)
+        if (ShopItem* item = ShopHandler::instance->shopItemToUse.get()) apply(*item);
+    startRoutine(takeShopItem());
+}
+
+void PlaneProperties::apply(ShopItem& item) {
+    ShopItemProperties* props = item.object().get<ShopItemProperties>();
+    if (!props) return;
+    if (carController) {
+        carController->speed = props->SpeedMultiplier;
+        carController->sensivityModifier = props->steeringPower;
+    }
+    savedShopItem = engine::Ref<ShopItem>(&item);
+    if (planeSprite && !props->spriteImage.empty()) planeSprite->picture = props->spriteImage;
+}
 
 void PlaneProperties::onUpdate() {
     if (!planeSprite) return;
@@ -24,14 +40,6 @@ engine::Routine PlaneProperties::takeShopItem() {
             if (item) break;
         }
         co_await engine::EndOfFrame{};
-        if (!item) continue;  // the item went away while we waited
-        ShopItemProperties* props = item->object().get<ShopItemProperties>();
-        if (!props) continue;
-        if (carController) {
-            carController->speed = props->SpeedMultiplier;
-            carController->sensivityModifier = props->steeringPower;
-        }
-        savedShopItem = item;
-        if (planeSprite && !props->spriteImage.empty()) planeSprite->picture = props->spriteImage;
+        if (auto* chosen = item.get()) apply(*chosen);  // absent: the item went away while we waited
     }
 }

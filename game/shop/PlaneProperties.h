@@ -19,4 +19,5 @@ protected:
 
 private:
     engine::Routine takeShopItem();
+    void apply(ShopItem& item);
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Context.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ struct AudioState {
     std::array<float, 2> groups{1.0f, 1.0f};
     std::vector<Voice> voices;  ///< voices that may still play
     std::shared_ptr<AudioDevice> device = std::make_shared<SilentDevice>();
+    std::deque<AudioListener::Started> started;
 };
 AudioState& audio() { return Context::current().part<AudioState>(); }
 std::size_t index(AudioGroup g) { return static_cast<std::size_t>(g); }
@@ -82,6 +84,8 @@ void AudioListener::setDevice(std::shared_ptr<AudioDevice> device) {
     audio().device->setMasterVolume(audio().master);
 }
 
+const std::deque<AudioListener::Started>& AudioListener::recentlyStarted() { return audio().started; }
+
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (voice_ < 0) return;
@@ -93,6 +97,10 @@ void AudioSource::play() {
     if (voice_ >= 0) AudioListener::device()->stop(voice_);
     voice_ = AudioListener::device()->play(clip, loop, deviceVolume());
     track(voice_, group, volume_);
+    auto& started = audio().started;
+    // Counted from 0, as input scripts and screenshots count frames.
+    started.push_back({clip, Time::frameCount() > 0 ? Time::frameCount() - 1 : 0});
+    if (started.size() > AudioListener::kStartedKept) started.pop_front();
 }
 
 void AudioSource::stop() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,15 @@ public:
     static AudioDevice* device();
     /// The backend installs its device; nullptr falls back to a silent recorder.
     static void setDevice(std::shared_ptr<AudioDevice> device);
+
+    /// A sound started by a source, and the frame it started in (counted from 0).
+    struct Started {
+        std::string clip;
+        std::uint64_t frame = 0;
+    };
+    /// The last sounds started, oldest first (at most `kStartedKept`), for the run report.
+    static const std::deque<Started>& recentlyStarted();
+    static constexpr std::size_t kStartedKept = 100;
 };
 
 /// Plays one clip; several sources may play at once.

@@ -222,7 +222,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
     return script;
 }
 
-int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area) {
+int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area, bool pointer) {
     const Vec2 scale{area_.x > 0.0f ? area.x / area_.x : 1.0f, area_.y > 0.0f ? area.y / area_.y : 1.0f};
     int fed = 0;
     for (std::size_t i = 0; i < events_.size(); ++i) {
@@ -236,13 +236,13 @@ int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area) {
         ++fed;
         switch (e.type) {
             case Event::Type::press:
-                Input::pointerDown(e.position * scale);
+                if (pointer) Input::pointerDown(e.position * scale);
                 break;
             case Event::Type::move:
-                Input::pointerMove(e.position * scale);
+                if (pointer) Input::pointerMove(e.position * scale);
                 break;
             case Event::Type::release:
-                Input::pointerUp(e.position * scale);
+                if (pointer) Input::pointerUp(e.position * scale);
                 break;
             case Event::Type::keydown:
                 Input::keyDown(e.key);

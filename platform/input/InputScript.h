@@ -48,8 +48,9 @@ public:
 
     /// Feeds Input with every event due at frame `frame` that starts at `seconds` of unscaled time, with
     /// positions scaled from the area the script was checked against to the game area now (a resized or
-    /// HiDPI window). Returns how many were fed.
-    int feed(std::uint64_t frame, double seconds, const Vec2& area);
+    /// HiDPI window). Returns how many were fed. Without `pointer` the pointer events are passed over (the
+    /// autopilot holds the pointer).
+    int feed(std::uint64_t frame, double seconds, const Vec2& area, bool pointer = true);
     int feed(std::uint64_t frame, double seconds) { return feed(frame, seconds, area_); }
     /// The game area the script was checked against.
     Vec2 area() const { return area_; }

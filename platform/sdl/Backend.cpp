@@ -29,7 +29,10 @@ void Backend::pollEvents(Scene&) {
     pumpEvents();
     applyRequests();
     // This frame started at the unscaled time before its own length was added.
-    if (script_) script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea());
+    // With a feeder (the autopilot) at the pointer, a script gives only its keys and wheel steps.
+    if (script_)
+        script_->feed(frame_, Time::unscaledTime() - Time::unscaledDeltaTime(), stage().gameArea(),
+                      !(feeder_ && feederHoldsPointer_));
     if (feeder_) feeder_();
     ++frame_;
 }

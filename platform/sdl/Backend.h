@@ -41,7 +41,11 @@ public:
     /// Events of a script are fed on their frames, as if they came from the platform (which still works).
     void setInputScript(InputScript* script) { script_ = script; }
     /// Input of a stand-in player (the autopilot), fed after the platform's and the script's each frame.
-    void setInputFeeder(std::function<void()> feeder) { feeder_ = std::move(feeder); }
+    /// With `holdsPointer` the feeder alone moves the pointer: the script's pointer events are passed over.
+    void setInputFeeder(std::function<void()> feeder, bool holdsPointer = false) {
+        feeder_ = std::move(feeder);
+        feederHoldsPointer_ = holdsPointer;
+    }
 
     void pollEvents(Scene& scene) final;
 
@@ -58,6 +62,7 @@ private:
     PointerDispatch dispatch_;
     InputScript* script_ = nullptr;
     std::function<void()> feeder_;
+    bool feederHoldsPointer_ = false;
     std::uint64_t frame_ = 0;
 };
 

@@ -15,6 +15,16 @@ bool ServiceOverlays::anyOpen() {
            AdsSdk::showing() != AdsSdk::Showing::none;
 }
 
+std::vector<std::string> ServiceOverlays::openNames() {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < NativeDialogs::open().size(); ++i) out.emplace_back("dialog");
+    if (ShareSheet::current) out.emplace_back("share");
+    if (LeaderboardScreen::current) out.emplace_back("leaderboard");
+    if (AdsSdk::showing() == AdsSdk::Showing::interstitial) out.emplace_back("interstitial");
+    if (AdsSdk::showing() == AdsSdk::Showing::rewarded) out.emplace_back("rewardedVideo");
+    return out;
+}
+
 bool ServiceOverlays::closeTop() {
     if (NativeDialogs::dismiss()) return true;
     if (ShareSheet::current) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -10,6 +12,8 @@ namespace engine {
 class ServiceOverlays {
 public:
     static bool anyOpen();
+    /// The ones open now, by kind: "dialog", "share", "leaderboard", "interstitial", "rewardedVideo".
+    static std::vector<std::string> openNames();
     /// Closes the one in front as its close button or a press beside it would; false when none is open.
     static bool closeTop();
     /// Where a finger closes the one in front (its close button, or beside a dialog), in screen pixels.

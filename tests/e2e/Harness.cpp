@@ -155,4 +155,31 @@ std::map<std::string, std::string> Run::store() const {
     return out;
 }
 
+void Run::seedStore(const std::map<std::string, int>& values) {
+    const std::string file = dataDir_ + "/prefs.sqlite";
+    if (!std::filesystem::exists(file) && start({"--frames", "1"}) != 0)
+        throw std::runtime_error("the run that makes the store failed: " + stderr_);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the store of the run");
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?, 0, ?, NULL)", -1,
+                       &st, nullptr);
+    for (const auto& [key, value] : values) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, value);
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            throw std::runtime_error("cannot seed " + key + " in the store of the run");
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 }  // namespace e2e

@@ -49,6 +49,9 @@ public:
     std::optional<Png> png(const std::string& file) const;
     /// Everything in the store (prefs.sqlite), values as texts.
     std::map<std::string, std::string> store() const;
+    /// Writes int values into the store, as an earlier session of the player would have (the store is
+    /// made by a first short run if there is none yet).
+    void seedStore(const std::map<std::string, int>& values);
 
 private:
     int spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment = {});

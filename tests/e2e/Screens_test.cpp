@@ -62,6 +62,9 @@ TEST(EndToEndScreens, ImpatientPressesStartOneRun) {
         // The release starts the run and opens the tutorial; Enter then presses the tutorial's own button.
         {"a click and Enter in one frame", click(40, kPlay) + ", " + key(42, "enter"), "inGame"},
         {"play pressed while it pops in", click(20, kPlay) + ", " + click(24, kPlay), "tutorial"},
+        // Before play has grown in, where it is about to be: the click is kept and taken once it can be.
+        {"play clicked in the menu's first frames", click(0, kPlay), "tutorial"},
+        {"play clicked before it appears", click(6, kPlay), "tutorial"},
         // Esc on the menu asks whether to quit; a second Esc keeps the game going.
         {"Esc twice and M on the menu, then play",
          key(10, "escape") + ", " + key(14, "escape") + ", " + key(18, "m") + ", " + click(40, kPlay), "tutorial"},
@@ -93,8 +96,10 @@ int count(const std::string& text, const std::string& line) {
 // hold two runs and the screens between them.
 TEST(EndToEndScreens, AScriptedRunEndsOnTheGameOverScreenAndPlayAgainStartsTheNext) {
     e2e::Run run;
+    run.seedStore({{"VANTORO_ADS_ENABLED", 0}});  // no ads, so no offer of one more chance either
     std::string events = click(10, kPlay);
-    for (int f = 20; f < 300; f += 10) events += ", " + key(f, "enter");  // closes the tutorial, then plays again
+    // Closes the tutorial, then plays again: the next run starts straight after the reload.
+    for (int f = 20; f < 300; f += 10) events += ", " + key(f, "enter");
     const std::string script = run.write("run.json", "[" + events + "]");
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "300", "--fixed-dt", "0.2", "--input-script", script, "--report", report}), 0)
@@ -102,7 +107,8 @@ TEST(EndToEndScreens, AScriptedRunEndsOnTheGameOverScreenAndPlayAgainStartsTheNe
     const auto r = run.report(report);
     const auto store = run.store();
     const int games = r["records"]["numberOfGames"];
-    EXPECT_GE(games, 2) << "play again led through the menu into a second run";
+    EXPECT_GE(games, 2) << "play again led into a second run";
+    EXPECT_EQ(count(run.log(), "One more chance offered"), 0);
     EXPECT_EQ(store.at("NUMBEROFGAMES"), std::to_string(games));
     EXPECT_EQ(store.at("TUTORIALSHOWN"), "1");
     const std::string log = run.log();

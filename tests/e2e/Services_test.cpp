@@ -64,8 +64,9 @@ std::vector<std::string> adLines(const std::string& log) {
 TEST(EndToEndServices, SixGamesOnAutopilotShowExactlyTwoInterstitials) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    // Long frames keep the six runs short; the seventh has just begun when the run stops.
-    ASSERT_EQ(run.start({"--autopilot", "--fixed-dt", "0.25", "--frames", "700", "--report", report}), 0)
+    // Long frames keep the six runs short (each takes its one more chance); the seventh has just begun when the
+    // run stops.
+    ASSERT_EQ(run.start({"--autopilot", "--fixed-dt", "0.25", "--frames", "1450", "--report", report}), 0)
         << run.stderrText();
     const auto r = run.report(report);
     const auto& ads = r["services"]["ads"];

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -14,6 +15,7 @@ constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";     // main menu: pla
 constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, and fly it in the same place
 constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
 constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over screen: shop
+constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
 
 std::string at(int frame, const char* type, int x, int y) {
     return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
@@ -46,12 +48,12 @@ void seedStore(e2e::Run& run, int coins) {
 TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     e2e::Run run;
     seedStore(run, 40);
-    // The plane flies straight from the menu's play at frame 40; with this seed a missile ends the run before
-    // frame 600, and the game-over screen has popped in by frame 700.
-    const std::string script = run.write("shop.json", "[" + click(40, kMenuPlay) + ", " + click(700, kGameOverShop) +
-                                                          ", " + dragOnePlane(760) + ", " + click(810, kUnlock) + ", " +
-                                                          click(850, kBack) + ", " + click(890, kMenuShop) + ", " +
-                                                          click(930, kUnlock) + ", " + click(970, kMenuPlay) + "]");
+    // The plane flies straight from the menu's play at frame 40; with this seed a missile ends the run at
+    // frame 375, the offer of one more chance is declined, and the game-over screen has popped in by frame 700.
+    const std::string script = run.write(
+        "shop.json", fmt::format("[{}, {}, {}, {}, {}, {}, {}, {}]", click(40, kMenuPlay), click(470, kNoThanks),
+                                 click(700, kGameOverShop), dragOnePlane(760), click(810, kUnlock), click(850, kBack),
+                                 click(890, kMenuShop), click(930, kUnlock)));
     const std::string report = run.path("r.json");
     ASSERT_EQ(
         run.start({"--frames", "1060", "--seed", "7", "--input-script", script, "--report", report, "--screenshot",
@@ -59,7 +61,7 @@ TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
         0)
         << run.stderrText();
     const auto r = run.report(report);
-    EXPECT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["gameState"], "game") << "fly it took off at once";
     EXPECT_EQ(r["records"]["numberOfGames"], 2);
     EXPECT_EQ(r["shop"]["chosen"], "Biplane");
     EXPECT_EQ(r["shop"]["items"][1]["owned"], true);
@@ -80,6 +82,38 @@ TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     }
 }
 
+// Game over, the shop, back, play: the new plane stands at the origin and is drawn in the middle of the
+// screen from its first frame, the camera framing it at once instead of swooping over from the old one.
+TEST(EndToEndShop, AfterTheShopTheNewPlaneIsFramedFromItsFirstFrame) {
+    e2e::Run run;
+    seedStore(run, 0);
+    const std::string script =
+        run.write("s.json", fmt::format("[{}, {}, {}, {}, {}]", click(40, kMenuPlay), click(470, kNoThanks),
+                                        click(700, kGameOverShop), click(760, kBack), click(800, kMenuPlay)));
+    const std::string report = run.path("r.json"), shot = run.path("first.png");
+    // The run starts on the release at frame 802; the report tells the state after it.
+    ASSERT_EQ(run.start({"--frames", "803", "--seed", "7", "--input-script", script, "--report", report, "--screenshot",
+                         "802:" + shot}),
+              0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    ASSERT_EQ(r["gameState"], "game");
+    const auto& p = r["plane"]["position"];
+    EXPECT_EQ(p[0], 0.0);
+    EXPECT_NEAR(p[2].get<double>(), 0.1, 1e-5) << "made at the origin, one step of flight since";
+    EXPECT_EQ(r["camera"]["position"], nlohmann::json::array({0.0, 30.0, 0.0})) << "over the origin at once";
+    // The plane's red wings in the middle of the picture.
+    const auto png = run.png(shot);
+    ASSERT_TRUE(png);
+    int red = 0;
+    for (int y = png->height / 2 - 30; y < png->height / 2 + 30; ++y)
+        for (int x = png->width / 2 - 30; x < png->width / 2 + 30; ++x) {
+            const unsigned char* px = &png->rgba[static_cast<std::size_t>((y * png->width + x) * 4)];
+            red += px[0] > 180 && px[1] < 100 && px[2] < 100;
+        }
+    EXPECT_GT(red, 20) << "the plane is drawn centred";
+}
+
 TEST(EndToEndShop, TooFewCoinsBuyNothingAndADamagedChoiceFallsBackWithOneWarning) {
     e2e::Run run;
     seedStore(run, 29);
@@ -91,7 +125,7 @@ TEST(EndToEndShop, TooFewCoinsBuyNothingAndADamagedChoiceFallsBackWithOneWarning
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const std::string script =
-        run.write("s.json", "[" + click(40, kMenuShop) + ", " + dragOnePlane(80) + ", " + click(130, kUnlock) + "]");
+        run.write("s.json", fmt::format("[{}, {}, {}]", click(40, kMenuShop), dragOnePlane(80), click(130, kUnlock)));
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "180", "--input-script", script, "--report", report}), 0) << run.stderrText();
     const auto r = run.report(report);

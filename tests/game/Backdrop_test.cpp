@@ -42,10 +42,12 @@ TEST_F(BackdropTest, TheCameraLagsAtAConstantDistanceAndKeepsItsFirstDisplacemen
     seconds(1.0f);
     EXPECT_EQ(cam.transform().position(), stopped) << "no craft: the camera stays";
 
-    // A new plane far away: framed as the first one was, the camera gliding there.
-    flyingPlane({200, 0, 0});
+    // A new plane far away: framed as the first one was from its first frame, no swoop from the old place.
+    SceneObject& next = flyingPlane({200, 0, 0});
     seconds(0.02f);
-    EXPECT_EQ(cam.transform().position(), stopped) << "the lock-on step does not move";
+    EXPECT_FLOAT_EQ(cam.transform().position().x, 200.0f);
+    EXPECT_NEAR(next.transform().position().z - 4 - cam.transform().position().z, 0.1f, 1e-4f)
+        << "centred where the plane stood at the lock-on, before its step";
     EXPECT_EQ(follow.offset, (Vec3{0, -30, 4}));
     seconds(10.0f);
     EXPECT_NEAR(cam.transform().position().x, 200.0f, 1e-2f);

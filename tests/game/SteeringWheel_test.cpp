@@ -62,41 +62,61 @@ TEST_F(SteeringWheelTest, SetUpFindsTheCentreAndHooksPressDragAndRelease) {
     EXPECT_EQ(trigger->triggers[2].eventID, EventTrigger::EventType::pointerUp);
 }
 
-TEST_F(SteeringWheelTest, TheFingerWindsTheWheelAndTheDeadZoneIgnoresTheCentre) {
+TEST_F(SteeringWheelTest, EachMoveAddsTheSignedTurnBetweenTheTwoFingerDirections) {
     struct Case {
         const char* story;
-        std::vector<Vec2> path;  // press at the first point, drag through the rest
-        float angle;
+        std::vector<Vec2> path;     // press at the first point, drag through the rest
+        std::vector<float> angles;  // the angle after each drag
     };
     const Case cases[] = {
-        {"quarter turn clockwise over the right", {at(0), at(30), at(60), at(90)}, 90.0f},
-        {"quarter turn counter-clockwise over the left", {at(0), at(-45), at(-90)}, -90.0f},
-        {"clockwise under the bottom-left", {at(-90), at(-135), at(-179)}, -89.0f + 0.0f},
-        {"inside the dead zone nothing turns", {at(0), at(90, 15.0f), at(180, 19.0f)}, 0.0f},
-        {"leaving the dead zone counts only the way outside", {at(0), at(90, 10.0f), at(120)}, 30.0f},
-        {"straight below counts as the left side", {at(90), Vec2{270.0f, 280.0f}}, -90.0f},
+        {"quarter steps clockwise", {at(0), at(90), at(180), at(270), at(360)}, {90, 180, 270, 360}},
+        {"quarter steps counter-clockwise", {at(0), at(-90), at(-180), at(-270), at(-360)}, {-90, -180, -270, -360}},
+        {"landing on the line above and going on", {at(45), at(0), at(-45)}, {-45, -90}},
+        {"landing on the line below and going on", {at(135), at(180), at(225)}, {45, 90}},
+        {"inside the dead zone nothing turns", {at(0), at(90, 15.0f), at(180, 19.0f)}, {0, 0}},
+        {"leaving the dead zone counts only the way outside", {at(0), at(90, 10.0f), at(120)}, {0, 30}},
+        {"straight through the centre turns nothing", {at(-90), at(-90, 5.0f), at(90, 5.0f), at(90)}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         wheel->wheelAngle = 0.0f;
         press(c.path.front());
         EXPECT_TRUE(wheel->wheelBeingHeld);
-        for (std::size_t i = 1; i < c.path.size(); ++i) drag(c.path[i]);
-        EXPECT_NEAR(wheel->wheelAngle, c.angle, 1e-2f) << c.story;
+        for (std::size_t i = 1; i < c.path.size(); ++i) {
+            drag(c.path[i]);
+            EXPECT_NEAR(wheel->wheelAngle, c.angles[i - 1], 1e-3f) << c.story << ", drag " << i;
+        }
     }
+}
+
+TEST_F(SteeringWheelTest, FineArcsWindExactlyTheirLengthAndAFullCircleReleasedLeavesNothing) {
+    struct Case {
+        float from, to;
+    };
+    for (const Case c : {Case{0, 180}, Case{30, 300}, Case{0, 360}, Case{-10, 440}, Case{0, -270}, Case{90, -360}}) {
+        wheel->wheelAngle = 0.0f;
+        press(at(c.from));
+        circle(c.from, c.to, 1.0f);
+        EXPECT_NEAR(wheel->wheelAngle, c.to - c.from, 1e-2f) << c.from << " to " << c.to;
+        release(at(c.to));
+    }
+    wheel->wheelAngle = 0.0f;
+    press(at(0));
+    circle(0, 360, 1.0f);
+    release(at(360));
+    EXPECT_NEAR(wheel->wheelAngle, 0.0f, 1e-2f);
+    frames(5);
+    EXPECT_NEAR(wheel->wheelAngle, 0.0f, 1e-2f) << "nothing left to spring back: the plane flies straight";
 }
 
 TEST_F(SteeringWheelTest, OneAndAHalfTurnsLeaveHalfATurnThatSpringsBackInNineTenths) {
     press(at(0.5f));
     circle(0.5f, 540.5f, 1.0f);
-    // Each pass over the vertical through the centre loses that step's movement: the finger's angle is
-    // unsigned, measured from straight up.
-    EXPECT_NEAR(wheel->wheelAngle, 540.0f, 3.5f) << "unbounded while held";
-    const float wound = wheel->wheelAngle;
+    EXPECT_NEAR(wheel->wheelAngle, 540.0f, 1e-2f) << "unbounded while held";
     frames(10);
-    EXPECT_EQ(wheel->wheelAngle, wound) << "a held wheel stays";
+    EXPECT_NEAR(wheel->wheelAngle, 540.0f, 1e-2f) << "a held wheel stays";
     release(at(540.5f));
     EXPECT_FALSE(wheel->wheelBeingHeld);
-    EXPECT_NEAR(wheel->wheelAngle, wound - 360.0f, 1e-3f);
+    EXPECT_NEAR(wheel->wheelAngle, 180.0f, 1e-2f);
 
     wheel->wheelAngle = 180.0f;
     frames(1);
@@ -155,6 +175,36 @@ TEST_F(SteeringWheelTest, KeysTurnTheWheelAsAFingerWouldAndLetItSpringBack) {
         frames(1);
         EXPECT_NEAR(wheel->wheelAngle, c.sign * 256.0f, 1e-2f) << "released: back at the wheel's own speed";
     }
+}
+
+/// Records the wheel angle that the physics steps see.
+struct StepProbe : Component {
+    std::vector<float> seen;
+    void onFixedStep() override { seen.push_back(SteeringWheel::instance ? SteeringWheel::instance->wheelAngle : 0); }
+};
+
+TEST_F(SteeringWheelTest, KeysAndTheSpringBackActBeforeTheFramesPhysicsOnGameTime) {
+    auto& probe = scene->create("Probe").add<StepProbe>();
+    Input::keyDown(Key::right);
+    frames(2);
+    ASSERT_EQ(probe.seen.size(), 2u);
+    EXPECT_NEAR(probe.seen[0], 7.2f, 1e-3f) << "the first step of the frame of the key press already turns";
+    EXPECT_NEAR(probe.seen[1], 14.4f, 1e-3f);
+    Input::keyUp(Key::right);
+    frames(1);
+    EXPECT_NEAR(probe.seen[2], 10.4f, 1e-3f) << "the spring-back too";
+
+    Time::setTimeScale(0.5f);  // one step every other frame, each frame half as long in game time
+    frames(2);
+    EXPECT_NEAR(wheel->wheelAngle, 6.4f, 1e-3f);
+    Input::keyDown(Key::left);
+    frames(2);
+    EXPECT_NEAR(wheel->wheelAngle, 6.4f - 7.2f, 1e-3f) << "keys turn on the same clock";
+    Time::setTimeScale(0.0f);
+    frames(10);
+    EXPECT_NEAR(wheel->wheelAngle, 6.4f - 7.2f, 1e-3f) << "a paused game holds the keys' wheel";
+    Input::keyUp(Key::left);
+    Time::setTimeScale(1.0f);
 }
 
 TEST_F(SteeringWheelTest, HidingTheWheelFreesAndCentresIt) {

@@ -15,11 +15,12 @@ struct PatternCase {
 TEST(TimeFormat, PatternsFloorEveryPartAndUnknownPatternsSayError) {
     const PatternCase cases[] = {
         {65.5f, "0:00.00", "1:05.50"},  {65.5f, "0:00.0", "1:05.5"},  {65.5f, "0:00.000", "1:05.500"},
-        {65.5f, "#0:00", "1:05"},       {65.5f, "#00:00", "01:05"},   {65.5f, "00.00", "05:50"},
-        {65.5f, "#0:00.00", "1:05.50"}, {5.25f, "#0.0", "5:2"},       {5.25f, "00.0", "05:2"},
-        {5.25f, "00.000", "05:250"},    {5.25f, "#00.000", "05:250"}, {59.999f, "0:00.00", "0:59.99"},
-        {3600.0f, "#0:00", "60:00"},    {0.0f, "#0:00", "0:00"},      {65.5f, "", "error"},
-        {65.5f, "0:00", "error"},       {65.5f, "0:00.00 ", "error"},
+        {65.5f, "#0:00", "1:05"},       {65.5f, "#00:00", "01:05"},   {65.5f, "00.00", "65.50"},
+        {65.5f, "#0:00.00", "1:05.50"}, {5.25f, "#0.0", "5.2"},       {5.25f, "00.0", "05.2"},
+        {5.25f, "00.000", "05.250"},    {5.25f, "#00.000", "05.250"}, {59.999f, "0:00.00", "0:59.99"},
+        {125.7f, "00.0", "125.7"},      {0.5f, "00.00", "00.50"},     {3600.0f, "#0:00", "60:00"},
+        {0.0f, "#0:00", "0:00"},        {65.5f, "", "error"},         {65.5f, "0:00", "error"},
+        {65.5f, "0:00.00 ", "error"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Timer::FloatToTime(c.t, c.format), c.expected) << c.t << " " << c.format;
@@ -33,12 +34,15 @@ TEST(TimeFormat, CustomIsHoursMinutesSecondsAndOnlyUtilKnowsIt) {
     EXPECT_EQ(Timer::FloatToTime(65.5f, "custom"), "error");
 }
 
-TEST(TimeFormat, DurationsInPlainNumbers) {
-    EXPECT_EQ(Util::getDurationString(125.7f), "2:5");
-    EXPECT_EQ(Util::getDurationString(3725.0f), "1:2:5");
-    EXPECT_EQ(Util::getDurationString(59.9f), "0:59");
-    EXPECT_EQ(Util::getDurationString(3599.0f), "59:59");
-    EXPECT_EQ(Util::getDurationString(3600.0f), "1:0:0");
+TEST(TimeFormat, DurationsReadAsAClockWithTwoDigitMinutesAndSeconds) {
+    const struct {
+        float seconds;
+        const char* expected;
+    } cases[] = {
+        {125.7f, "2:05"},     {3725.0f, "1:02:05"},   {59.9f, "0:59"},  {0.0f, "0:00"},         {3599.0f, "59:59"},
+        {3600.0f, "1:00:00"}, {36000.0f, "10:00:00"}, {-5.5f, "-0:05"}, {-3725.0f, "-1:02:05"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Util::getDurationString(c.seconds), c.expected) << c.seconds;
 }
 
 TEST(TimeFormat, NonFiniteAndHugeValuesGiveTextNotACrash) {

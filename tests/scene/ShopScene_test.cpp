@@ -122,7 +122,8 @@ TEST_F(ShopSceneTest, TheMenuAndGameOverShopButtonsOpenTheShopAndBackOrPlayRetur
     EXPECT_FALSE(gameOver.activeSelf());
     EXPECT_TRUE(shopScreen.activeSelf());
     click(shopScreen, "Fly");
-    EXPECT_TRUE(menu.activeSelf());
+    EXPECT_FALSE(menu.activeSelf()) << "fly it takes off at once";
+    EXPECT_EQ(VerdaxGameManager::instance->gameState, VerdaxGameManager::GameState::game);
     EXPECT_EQ(stored("SHOPITEMTOUSE"), shop().shopItems.front()->object().name);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/ui/Graphic.h"
 #include "scene/GameScene.h"
 #include "tests/support/AudioRecorder.h"
@@ -37,6 +38,9 @@ public:
     using SceneFixture::seconds;
     void SetUp() override {
         SceneFixture::SetUp();
+        // Ads that never finish loading: a lost run goes straight to the game-over screen on any machine,
+        // never to the offer of one more chance (which has tests of its own).
+        engine::AdsSdk::setTimings(3600.0, 0.05);
         if (tutorialSeen) PrefsStore::setInt("TUTORIALSHOWN", 1);
         scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
@@ -198,10 +202,11 @@ TEST_F(ScreensTest, DesktopKeysGoThroughTheButtons) {
     EXPECT_EQ(engine::AudioListener::volume(), 1.0f);
     EXPECT_EQ(PrefsStore::getInt("MASTERVOLUME", -1), 100);
     crash();
-    key(Key::enter);  // play again
+    key(Key::enter);  // play again: the reloaded scene flies at once
     frames(1);
-    EXPECT_EQ(gui().activeScreen(), "mainMenu");
+    EXPECT_EQ(gui().activeScreen(), "inGame");
     EXPECT_EQ(scene->loadCount(), 2);
+    EXPECT_EQ(score().numberOfGames, 2);
 }
 
 // Two freezing screens: time runs again only when the last one closes.
@@ -296,6 +301,8 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
              t.play();
              t.gm().GameOver(1.0f);
              t.frames(5);
+             EXPECT_FALSE(t.button("Pause")->interactable) << "the screen tells the truth";
+             EXPECT_FALSE(t.button("Tutorial")->interactable);
              t.click("Pause");
              t.key(Key::escape);
              engine::Application::notifyFocusLost();
@@ -311,7 +318,7 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
              t.key(Key::enter);
              t.frames(1);
          },
-         1, 2, "mainMenu"},
+         2, 2, "inGame"},
         {"another button after play again",
          [](ScreensTest& t) {
              t.play();
@@ -320,7 +327,7 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
              EXPECT_FALSE(t.button("FreeCoins")->interactable);
              t.frames(1);
          },
-         1, 2, "mainMenu"},
+         2, 2, "inGame"},
         {"home pressed twice on the pause",
          [](ScreensTest& t) {
              t.play();
@@ -429,11 +436,10 @@ TEST_F(ScreensTest, DecliningOneMoreChanceEndsTheRunOnTheGameOverScreen) {
 }
 
 // A video that never answers must not leave the player on no screen at all.
-TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoFallsBackToTheGameOverScreen) {
+TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoEndsTheRunOnTheGameOverScreen) {
     play();
-    gm().GameOver(0.0f);
-    frames(2);
-    gui().HideGameOverGUI();
+    gm().GameOver(1.0f);  // as the plane's explosion does
+    frames(1);
     gui().ShowOneMoreChanceGUI();
     OneMoreChanceGUI& chance = *gui().oneMoreChanceGUI;
     chance.rewardAnswerTimeout = 2.0f;
@@ -443,14 +449,13 @@ TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoFallsBackToTheGameOverScreen) 
     chance.Deactivate();
     Time::setTimeScale(0.0f);  // the video overlay may freeze the game: the wait runs on unscaled time
     seconds(1.9f);
-    EXPECT_EQ(gui().activeScreen(), "none") << "the video is still awaited";
+    EXPECT_NE(gui().activeScreen(), "gameOver") << "the video is still awaited";
+    Time::setTimeScale(1.0f);
     seconds(0.2f);
     EXPECT_EQ(gui().activeScreen(), "gameOver");
-    EXPECT_TRUE(
-        engine::Log::contains("warning: the one-more-chance video never answered; showing the game-over screen"));
+    EXPECT_TRUE(engine::Log::contains("warning: the one-more-chance video never answered; the run ends"));
     chance.oneMoreChanceReward(true);
     EXPECT_EQ(successes, 0) << "an answer after the fallback changes nothing";
-    Time::setTimeScale(1.0f);
 }
 
 TEST_F(ScreensTest, TheLikeCaptionBreathesOnAllThreeAxes) {

@@ -61,6 +61,18 @@ TEST_F(InputScriptTest, PointsFollowAResizedGameArea) {
     EXPECT_EQ(Input::pointerPosition(), engine::Vec2(540.0f, 960.0f));
 }
 
+// The autopilot holds the pointer: a script beside it gives only its keys, and its pointer events pass by.
+TEST_F(InputScriptTest, WithoutThePointerOnlyKeysArrive) {
+    InputScript s = InputScript::parse(R"([{"frame": 0, "type": "press", "x": 270, "y": 480},
+                                           {"frame": 0, "type": "keydown", "key": "escape"}])",
+                                       "s.json", kArea);
+    Input::beginFrame();
+    EXPECT_EQ(s.feed(0, 0.0, kArea, /*pointer=*/false), 2);
+    EXPECT_FALSE(Input::pointerHeld());
+    EXPECT_TRUE(Input::keyHeld(engine::Key::escape));
+    EXPECT_TRUE(s.finished()) << "passed over for good, not kept for later";
+}
+
 TEST_F(InputScriptTest, MalformedScriptsAreRefusedWithTheFileAndTheProblem) {
     struct Case {
         const char* text;

@@ -29,17 +29,25 @@ protected:
 TEST_F(LeaderboardTest, EveryRunIsReportedOnceEvenWhenOneMoreChanceIsDeclined) {
     loadGame();
     EXPECT_TRUE(Leaderboard::instance->isLogged);
-    VerdaxGameManager::instance->StartGame();
+    auto& gm = *VerdaxGameManager::instance;
+    const auto declined = [&] {
+        gm.EndRunWithoutOneMoreChance();
+        seconds(0.1f);
+        settle();
+    };
+    gm.StartGame();
     endRun(42);
+    EXPECT_EQ(engine::GamesServices::reportCount(board()), 0) << "one more chance is offered first";
+    declined();
     EXPECT_EQ(engine::GamesServices::reportCount(board()), 1);
     EXPECT_EQ(AdNetworksManager::interstitialCalls, 1);
-    // Declining one more chance runs the game-over routine again for the same run.
-    VerdaxGameManager::instance->oneMoreChanceUsed = true;
+    // The game-over routine run again for the same run reports and counts nothing more.
     endRun(42, 0.0f);
     EXPECT_EQ(engine::GamesServices::reportCount(board()), 1);
     EXPECT_EQ(AdNetworksManager::interstitialCalls, 1);
-    VerdaxGameManager::instance->StartGame();
+    gm.StartGame();
     endRun(7);
+    declined();
     EXPECT_EQ(engine::GamesServices::reportCount(board()), 2);
     EXPECT_EQ(AdNetworksManager::interstitialCalls, 2);
     const auto top = engine::GamesServices::topScores(board());
