@@ -59,6 +59,7 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
     bool opened = false;
     std::string firstFault;
     if (!dummyDriver) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // an earlier fall-back to the dummy driver does not stick
         opened = openMixer(true);
         if (!opened) firstFault = SDL_GetError();
     }
