@@ -1,10 +1,12 @@
 #include "app/Game.h"
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "app/StopSignal.h"
 #include "game/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
@@ -41,11 +43,17 @@ Game::~Game() {
 
 bool Game::openDataFolder() {
     const std::filesystem::path dir(options_.dataDir);
+    std::string why;
+    if (!lock_.acquire(options_.dataDir, why)) {
+        std::fprintf(stderr, "verdax-skies: %s\n", why.c_str());
+        return false;
+    }
     engine::Log::openFile((dir / "verdax-skies.log").string());
     engine::DataFolder::set(options_.dataDir);
-    std::string error;
-    if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &error)) {
-        engine::Log::error("the store could not be opened (" + error + "); records of this session will not be kept");
+    bool newer = false;
+    if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &why, &newer)) {
+        if (newer) return false;  // the store said why, in one line; nothing was touched
+        engine::Log::error("the store could not be opened (" + why + "); records of this session will not be kept");
     }
     return true;
 }
@@ -58,6 +66,7 @@ void Game::openSound() {
 bool Game::takeScreenshot(const std::string& path) {
     const engine::Picture picture = engine::FrameCapture::captureScreen();
     if (picture.empty() || !engine::FrameCapture::savePng(picture, path)) {
+        // savePng said why; this line says what it means for the run.
         engine::Log::error("screenshot " + path + " could not be written");
         return false;
     }
@@ -66,8 +75,10 @@ bool Game::takeScreenshot(const std::string& path) {
 }
 
 int Game::run() {
-    openDataFolder();
+    engine::Log::setVerbose(options_.verbose);
+    if (!openDataFolder()) return 2;
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
+    if (options_.headless) StopSignal::install();
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
@@ -106,8 +117,14 @@ int Game::run() {
         for (const auto& shot : options_.screenshots)
             if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;
         backend_->endFrame();
+        engine::PrefsStore::endFrame();  // the frame's writes reach the file together
         ++frames;
+        if (StopSignal::requested()) {
+            engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");
+            break;
+        }
     }
+    engine::PrefsStore::commit();
 
     int code = 0;
     // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.

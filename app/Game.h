@@ -4,6 +4,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Backend.h"
+#include "app/DataFolderLock.h"
 #include "app/Options.h"
 #include "app/Report.h"
 #include "platform/core/Scene.h"
@@ -23,10 +24,12 @@ public:
     engine::Scene& scene() { return *scene_; }
 
 private:
+    /// The lock, the log and the store; false (with the one line said) when the run must not start.
     bool openDataFolder();
     void openSound();
     bool takeScreenshot(const std::string& path);
     Options options_;
+    DataFolderLock lock_;      ///< held for the whole run: a second copy must not write the same records
     engine::Context context_;  ///< first made, last gone: everything below lives in it
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::Backend> backend_;

@@ -1,13 +1,18 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 
+#include "platform/core/SafeText.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdl/Letterbox.h"
 
@@ -15,7 +20,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ParseResult fail(const std::string& message) { return ParseResult{std::nullopt, 2, "verdax-skies: " + message}; }
+/// One line whatever the input: the values in it are already quoted and cut, and CLI11's own texts are
+/// made to follow.
+ParseResult fail(const std::string& message) {
+    std::string line;
+    for (const char c : message.substr(0, 400)) {
+        if (c == '\n')
+            line += "\\n";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            line += ' ';
+        else
+            line += c;
+    }
+    return ParseResult{std::nullopt, 2, "verdax-skies: " + line};
+}
 
 std::optional<Options::Screenshot> parseScreenshot(const std::string& text) {
     const auto colon = text.find(':');
@@ -40,20 +58,31 @@ bool parseWindow(const std::string& text, int& w, int& h) {
     return true;
 }
 
-// A file we are going to write: its folder must exist and be writable, and it must not be a folder.
+}  // namespace
+
 std::string checkWritableFile(const std::string& path, const std::string& what) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return fmt::format("{} {} is a folder", what, path);
+    const std::string shown = engine::quoted(path);
+    if (fs::is_directory(path, ec)) return fmt::format("{} {} is a folder", what, shown);
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return fmt::format("{} {} is not a regular file", what, shown);
     fs::path parent = fs::path(path).parent_path();
     if (parent.empty()) parent = ".";
     if (!fs::is_directory(parent, ec))
-        return fmt::format("{} {}: folder {} does not exist", what, path, parent.string());
+        return fmt::format("{} {}: folder {} does not exist", what, shown, engine::quoted(parent.string()));
     if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(parent.c_str(), W_OK) != 0)
-        return fmt::format("{} {} is not writable", what, path);
+        return fmt::format("{} {} is not writable", what, shown);
+    // The file is written beside itself and renamed into place: that name must be possible too.
+    const std::string probe = path + ".probe-" + std::to_string(getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return fmt::format("{} {} cannot be created: {}", what, shown, std::strerror(errno));
+    const bool written = ::write(fd, "{", 1) == 1;
+    const int writeError = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!written) return fmt::format("{} {} cannot be written: {}", what, shown, std::strerror(writeError));
     return {};
 }
-
-}  // namespace
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "verdax-skies").string();
@@ -62,18 +91,67 @@ std::string defaultDataDir() {
     return {};
 }
 
+namespace {
+
+/// The help's closing part: what a player needs and where the game keeps its files.
+std::string helpFooter(const std::string& dataDir) {
+    const std::string dir = dataDir.empty() ? defaultDataDir() : dataDir;
+    const std::string shown = dir.empty() ? "(none: set HOME or XDG_DATA_HOME, or pass --data-dir)" : dir;
+    return "\nControls:\n"
+           "  Left/Right, A/D, or drag the wheel   steer the plane\n"
+           "  Esc or P                             pause and resume\n"
+           "  Enter or Space                       the screen's main button\n"
+           "  M                                    sound on and off\n"
+           "  Left/Right in the shop               the next plane\n"
+           "\nFiles:\n"
+           "  data folder    " +
+           shown + "\n" +
+           (dir.empty()
+                ? std::string()
+                : "  settings file  " + (fs::path(dir) / "prefs.sqlite").string() + " (records and settings)\n" +
+                      "  log file       " + (fs::path(dir) / "verdax-skies.log").string() + "\n");
+}
+
+/// A whole number in [min, max] written as nothing else; a message naming the flag otherwise.
+template <class T>
+std::string parseWhole(const std::string& flag, const std::string& text, T min, T max, T& out) {
+    if (text.empty()) return flag + " needs a value";
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc{} && end == text.data() + text.size() && (value < min || value > max)))
+        return fmt::format("{} must be from {} to {}, not {}", flag, min, max, engine::quoted(text, 30));
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return fmt::format("{} expects a whole number, not {}", flag, engine::quoted(text, 30));
+    out = value;
+    return {};
+}
+
+std::string parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return "--fixed-dt needs a value";
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if ((ec != std::errc{} && ec != std::errc::result_out_of_range) || end != text.data() + text.size())
+        return fmt::format("--fixed-dt expects seconds, not {}", engine::quoted(text, 30));
+    if (ec == std::errc::result_out_of_range || !(value >= Options::kMinFixedDt && value <= Options::kMaxFixedDt))
+        return fmt::format("--fixed-dt must be from {} to {} seconds, not {}", Options::kMinFixedDt,
+                           Options::kMaxFixedDt, engine::quoted(text, 30));
+    out = value;
+    return {};
+}
+
+}  // namespace
+
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
     CLI::App app{"Verdax Skies: fly a small plane, lead the homing missiles into each other.", "verdax-skies"};
     app.set_version_flag("--version", std::string("verdax-skies ") + VERDAX_VERSION);
-    std::int64_t frames = -1;
-    double fixedDt = o.fixedDt;
+    std::string frames, seed, fixedDt, window;
     std::vector<std::string> shots;
-    std::string window;
     app.add_flag("--headless", o.headless, "run without a window: fixed frame time, software drawing");
     app.add_option("--frames", frames, "stop after N frames");
-    app.add_option("--seed", o.seed, "seed of the random generator");
-    app.add_option("--fixed-dt", fixedDt, "frame time of headless runs in seconds (default 1/60)");
+    app.add_option("--seed", seed, "seed of the random generator");
+    app.add_option("--fixed-dt", fixedDt, "frame time of headless runs in seconds, 0.001 to 1 (default 1/60)");
     app.add_option("--data-dir", o.dataDir, "folder of the store, the log and the screenshot");
     app.add_option("--input-script", o.inputScript, "JSON file of timed pointer and key events");
     app.add_option("--screenshot", shots, "FRAME:PATH, a PNG of that frame (repeatable)");
@@ -83,36 +161,51 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     app.add_option("--window", window, "window size WxH (default 540x960)");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
+    app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        return ParseResult{std::nullopt, 0, app.help()};
+        return ParseResult{std::nullopt, 0, app.help() + helpFooter(o.dataDir)};
     } catch (const CLI::CallForVersion&) {
         return ParseResult{std::nullopt, 0, std::string("verdax-skies ") + VERDAX_VERSION};
     } catch (const CLI::ParseError& e) {
         return fail(std::string(e.what()) + " (see --help)");
     }
 
-    if (frames < -1 || (frames == -1 && app.count("--frames")))
-        return fail(fmt::format("--frames must be 0 or more, not {}", frames));
-    o.frames = frames;
-    if (!(fixedDt > 0.0 && fixedDt <= 1.0))
-        return fail(fmt::format("--fixed-dt must be above 0 and at most 1 second, not {}", fixedDt));
-    o.fixedDt = static_cast<float>(fixedDt);
+    // A flag given with an empty value is a mistake, never "use the default".
+    for (const char* flag : {"--data-dir", "--input-script", "--report", "--window", "--ads"})
+        if (app.count(flag) > 0 && app[flag]->as<std::string>().empty())
+            return fail(fmt::format("{} needs a value, not an empty text", flag));
+    if (app.count("--frames") > 0)
+        if (auto err =
+                parseWhole<std::int64_t>("--frames", frames, 0, std::numeric_limits<std::int64_t>::max(), o.frames);
+            !err.empty())
+            return fail(err);
+    if (app.count("--seed") > 0)
+        if (auto err = parseWhole<std::uint32_t>("--seed", seed, 0, std::numeric_limits<std::uint32_t>::max(), o.seed);
+            !err.empty())
+            return fail(err);
+    double seconds = o.fixedDt;
+    if (app.count("--fixed-dt") > 0)
+        if (auto err = parseSeconds(fixedDt, seconds); !err.empty()) return fail(err);
+    o.fixedDt = static_cast<float>(seconds);
     if (o.ads != "normal" && o.ads != "slow" && o.ads != "fail")
-        return fail(fmt::format("--ads must be normal, slow or fail, not '{}'", o.ads));
+        return fail(fmt::format("--ads must be normal, slow or fail, not {}", engine::quoted(o.ads, 30)));
     for (const auto& s : shots) {
         auto shot = parseScreenshot(s);
-        if (!shot) return fail(fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not '{}'", s));
+        if (!shot)
+            return fail(fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not {}", engine::quoted(s)));
         if (auto err = checkWritableFile(shot->path, "screenshot"); !err.empty()) return fail(err);
         o.screenshots.push_back(*shot);
     }
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
-        return fail(fmt::format("--window expects WxH between 90x160 and 16384x16384, not '{}'", window));
+        return fail(
+            fmt::format("--window expects WxH between 90x160 and 16384x16384, not {}", engine::quoted(window, 30)));
     if (!o.reportPath.empty())
         if (auto err = checkWritableFile(o.reportPath, "report"); !err.empty()) return fail(err);
     if (!o.inputScript.empty() && access(o.inputScript.c_str(), R_OK) != 0)
-        return fail(fmt::format("input script {} cannot be read: {}", o.inputScript, std::strerror(errno)));
+        return fail(
+            fmt::format("input script {} cannot be read: {}", engine::quoted(o.inputScript), std::strerror(errno)));
     if (!o.inputScript.empty()) {
         // Script points are pixels of the game area of a window of the size asked for.
         const auto area = engine::letterbox(o.windowWidth, o.windowHeight);
@@ -127,15 +220,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     for (const auto& shot : o.screenshots)
         if (lastFrame >= 0 && shot.frame > lastFrame)
             return fail(fmt::format("--screenshot {}:{} would never be taken: the last frame is {}", shot.frame,
-                                    shot.path, lastFrame));
+                                    engine::quoted(shot.path), lastFrame));
 
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.dataDir.empty()) return fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
     std::error_code ec;
     if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
-        return fail(fmt::format("data folder {} is a file, not a folder", o.dataDir));
+        return fail(fmt::format("data folder {} is a file, not a folder", engine::quoted(o.dataDir)));
     fs::create_directories(o.dataDir, ec);
-    if (ec) return fail(fmt::format("cannot create data folder {}: {}", o.dataDir, ec.message()));
-    if (access(o.dataDir.c_str(), W_OK) != 0) return fail(fmt::format("data folder {} is not writable", o.dataDir));
+    if (ec) return fail(fmt::format("cannot create data folder {}: {}", engine::quoted(o.dataDir), ec.message()));
+    if (access(o.dataDir.c_str(), W_OK) != 0)
+        return fail(fmt::format("data folder {} is not writable", engine::quoted(o.dataDir)));
     return ParseResult{o, 0, {}};
 }

@@ -31,6 +31,9 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool demo = false;
+    bool verbose = false;                         ///< every log line on the terminal, not only warnings and errors
+    static constexpr double kMinFixedDt = 0.001;  ///< a thousand frames a game second
+    static constexpr double kMaxFixedDt = 1.0;
 };
 
 /// Outcome of parsing: options to run with, or an exit code with the text to print.
@@ -41,6 +44,10 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(int argc, const char* const* argv);
+
+/// Whether `path` can be written at the end of the run: not a folder or a device, its folder writable, and a
+/// file can be made there now (a probe beside it, removed again). The reason on one line, or empty.
+std::string checkWritableFile(const std::string& path, const std::string& what);
 
 /// `$XDG_DATA_HOME/verdax-skies`, else `~/.local/share/verdax-skies`; empty when neither can be known.
 std::string defaultDataDir();

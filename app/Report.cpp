@@ -1,6 +1,11 @@
 #include "app/Report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -13,6 +18,7 @@
 #include "game/Difficulty.h"
 #include "game/ScoreHandler.h"
 #include "game/VerdaxGameManager.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
@@ -46,6 +52,14 @@ json objectsSection(engine::Scene& scene) {
     json out = runCounts(scene);
     out["total"] = scene.objectCount();
     return out;
+}
+
+void displayableTexts(json& value) {
+    if (value.is_string()) {
+        value = engine::displayable(value.get_ref<const std::string&>());
+    } else if (value.is_structured()) {
+        for (auto& item : value) displayableTexts(item);
+    }
 }
 
 }  // namespace
@@ -91,15 +105,30 @@ json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& 
 }
 
 bool writeReport(const json& report, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::trunc);
+    // Texts from the store, the leaderboard or the environment may be any bytes: the report stays whole,
+    // with U+FFFD in place of broken sequences and NULs.
+    json clean = report;
+    displayableTexts(clean);
+    const std::string text = clean.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+    // Written beside the target and renamed over it: the report is complete or it is not there.
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) {
-        error = "cannot write the report " + path;
+        error = "cannot write the report " + path + ": " + std::strerror(errno);
         return false;
     }
-    out << report.dump(2) << '\n';
-    out.flush();
-    if (!out) {
-        error = "writing the report " + path + " failed";
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
+                         fsync(fileno(out)) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        error = "writing the report " + path + " failed: " + std::strerror(written ? errno : writeError);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot put the report in place at " + path + ": " + std::strerror(errno);
+        std::remove(temporary.c_str());
         return false;
     }
     return true;

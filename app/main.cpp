@@ -24,7 +24,14 @@ bool findAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ParseResult parsed = parseOptions(argc, argv);
+    ParseResult parsed;
+    try {
+        parsed = parseOptions(argc, argv);
+    } catch (const std::exception& e) {
+        // A fault of ours while reading the command line still ends as a bad command line, not an abort.
+        std::fprintf(stderr, "verdax-skies: cannot read the command line: %s\n", e.what());
+        return 2;
+    }
     if (!parsed.options) {
         std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode;

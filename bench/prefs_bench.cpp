@@ -1,5 +1,6 @@
-// Cost of the store's calls on a real file: the game writes a record the moment it changes, on
-// the main thread, so one committed write must stay far below a frame (goal: under 50 us).
+// Cost of the store's calls on a real file: a write is kept in memory and the frame's writes reach the
+// file in one commit at its end, on the main thread, so a frame's commit must stay far below a frame
+// (goal: under 50 us), however many writes it holds.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Context.h"
@@ -25,9 +26,23 @@ struct FileStore {
 void setIntCommitted(benchmark::State& state) {
     FileStore store;
     std::int32_t score = 0;
-    for (auto _ : state) PrefsStore::setInt("HIGHSCORE", ++score);
+    for (auto _ : state) {
+        PrefsStore::setInt("HIGHSCORE", ++score);
+        PrefsStore::endFrame();
+    }
 }
 BENCHMARK(setIntCommitted);
+
+/// A frame of 500 explosions: the score moves 500 times, then the frame's one commit.
+void frameOf500Writes(benchmark::State& state) {
+    FileStore store;
+    std::int32_t score = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 500; ++i) PrefsStore::setInt("LIFETIMESCORE", ++score);
+        PrefsStore::endFrame();
+    }
+}
+BENCHMARK(frameOf500Writes);
 
 void getInt(benchmark::State& state) {
     FileStore store;
@@ -40,9 +55,12 @@ void purchaseTransaction(benchmark::State& state) {
     FileStore store;
     std::int32_t coins = 1000000;
     for (auto _ : state) {
-        PrefsStore::Transaction purchase;
-        PrefsStore::setString("BOUGHTITEMS", "starter,jet,glider");
-        PrefsStore::setInt("SPECIALPOINTS", --coins);
+        {
+            PrefsStore::Transaction purchase;
+            PrefsStore::setString("BOUGHTITEMS", "starter,jet,glider");
+            PrefsStore::setInt("SPECIALPOINTS", --coins);
+        }
+        PrefsStore::endFrame();
     }
 }
 BENCHMARK(purchaseTransaction);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/core/Assets.h"
@@ -56,21 +57,33 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
     bool opened = false;
+    std::string firstFault;
     if (!dummyDriver) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // an earlier fall-back to the dummy driver does not stick
         opened = openMixer(true);
-        if (!opened) {
-            Log::info(std::string("No sound device (") + SDL_GetError() + "); audio runs on the dummy driver");
-        }
+        if (!opened) firstFault = SDL_GetError();
     }
     if (!opened) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // Over SDL_AUDIODRIVER too: a driver the user named that does not exist must not keep the game mute.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         opened = openMixer(false);
-        if (opened && dummyDriver) Log::info("Audio runs on the dummy driver (headless)");
     }
+    // One line for what happened, whichever way it went.
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    const std::string named = asked && *asked && !dummyDriver
+                                  ? "the sound driver \"" + std::string(asked) + "\" set in SDL_AUDIODRIVER"
+                                  : "no sound device";
     if (!opened) {
-        Log::warning(std::string("audio is off: the mixer could not be opened (") + SDL_GetError() + ")");
+        Log::warning("audio is off: " + (firstFault.empty() ? std::string() : named + " (" + firstFault + "), and ") +
+                     "the mixer could not be opened (" + SDL_GetError() + ")");
         return nullptr;
     }
+    if (dummyDriver)
+        Log::info("Audio runs on the dummy driver (headless)");
+    else if (!firstFault.empty() && asked && *asked)
+        Log::warning(named + " could not be opened (" + firstFault + "); audio runs on the dummy driver, silent");
+    else if (!firstFault.empty())
+        Log::info("No sound device (" + firstFault + "); audio runs on the dummy driver");
     const char* driver = SDL_GetCurrentAudioDriver();
     Mix_AllocateChannels(kChannels);
     return std::shared_ptr<MixerDevice>(new MixerDevice(driver ? driver : "unknown"));
@@ -95,7 +108,8 @@ Mix_Chunk* MixerDevice::chunk(const std::string& clip) {
     if (path.empty()) {
         Log::warning("sound not found: " + (clip.empty() ? std::string("(no clip)") : clip));
     } else if (!(c = Mix_LoadWAV(path.c_str()))) {
-        Log::warning("sound could not be loaded: " + clip + " (" + Mix_GetError() + ")");
+        Log::warning("sound " + clip + " could not be loaded from " + path +
+                     " (damaged or not a sound file: " + Mix_GetError() + ")");
     }
     chunks_.emplace(clip, c);
     return c;

@@ -1,10 +1,11 @@
 #include "platform/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace engine {
@@ -15,6 +16,7 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     bool quiet = false;
+    bool verbose = false;
     bool capturing = false;
     std::vector<std::string> lines;
 };
@@ -32,30 +34,37 @@ std::shared_ptr<spdlog::logger> makeConsole() {
     return logger;
 }
 
-void write(std::string_view prefix, std::string_view line) {
+void write(std::string_view prefix, std::string_view line, bool plain) {
     LogState& s = state();
     std::string text = std::string(prefix) + std::string(line);
     std::lock_guard lock(s.mutex);
     if (!s.console) s.console = makeConsole();
-    if (!s.quiet) s.console->info(text);
+    if (!s.quiet && (s.verbose || !plain)) s.console->info(text);
     if (s.file) s.file->info(text);
     if (s.capturing) s.lines.push_back(std::move(text));
 }
 
 }  // namespace
 
-void Log::info(std::string_view line) { write("", line); }
-void Log::warning(std::string_view line) { write("warning: ", line); }
-void Log::error(std::string_view line) { write("error: ", line); }
+void Log::info(std::string_view line) { write("", line, true); }
+void Log::warning(std::string_view line) { write("warning: ", line, false); }
+void Log::error(std::string_view line) { write("error: ", line, false); }
 
 bool Log::openFile(const std::string& path) {
     std::shared_ptr<spdlog::logger> logger;
     if (!path.empty()) {
         try {
-            auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+            // One older file is enough to see what led up to a fault, and the two stay small.
+            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kMaxFileBytes, 1, false);
             logger = std::make_shared<spdlog::logger>("verdax-file", sink);
             logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %v");
             logger->flush_on(spdlog::level::trace);
+            // A full disk must not end the game, nor flood the terminal: said once, and the file gives up.
+            logger->set_error_handler([path, said = false](const std::string& why) mutable {
+                if (said) return;
+                said = true;
+                std::fprintf(stderr, "warning: the log file %s cannot be written: %s\n", path.c_str(), why.c_str());
+            });
         } catch (const spdlog::spdlog_ex& e) {
             warning("cannot open the log file " + path + ": " + e.what());
             return false;
@@ -69,6 +78,11 @@ bool Log::openFile(const std::string& path) {
 void Log::setQuiet(bool quiet) {
     std::lock_guard lock(state().mutex);
     state().quiet = quiet;
+}
+
+void Log::setVerbose(bool verbose) {
+    std::lock_guard lock(state().mutex);
+    state().verbose = verbose;
 }
 
 void Log::startCapture() {

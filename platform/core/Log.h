@@ -1,21 +1,27 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-/// The engine's debug log: plain lines, warnings and errors, to stderr and to a log file.
-/// Plain lines carry the game's fixed texts exactly; warnings and errors get a prefix.
+/// The engine's debug log: plain lines, warnings and errors, to a log file and to stderr (there only
+/// warnings and errors, unless verbose). Plain lines carry the game's fixed texts exactly; warnings and
+/// errors get a prefix.
 class Log {
 public:
     static void info(std::string_view line);
     static void warning(std::string_view line);
     static void error(std::string_view line);
 
-    /// Also writes every line to this file (appending); an empty path stops file logging.
-    /// Returns false (and logs why) when the file cannot be opened.
+    /// Also writes every line to this file (appending); an empty path stops file logging. The file is
+    /// kept under `kMaxFileBytes`: when full it becomes "<name>.1.<ext>" (replacing the older one) and a
+    /// new one starts. Returns false (and logs why) when the file cannot be opened.
     static bool openFile(const std::string& path);
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    /// Plain lines on stderr too (by default only warnings and errors reach the terminal).
+    static void setVerbose(bool verbose);
     /// Silences stderr (the file and the capture still receive every line).
     static void setQuiet(bool quiet);
 

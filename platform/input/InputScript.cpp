@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/SafeText.h"
+
 namespace engine {
 namespace {
 
@@ -57,6 +59,21 @@ constexpr std::array<std::pair<const char*, InputScript::Event::Type>, 9> kTypes
      {"padbutton", InputScript::Event::Type::padbutton},
      {"padaxis", InputScript::Event::Type::padaxis}}};
 
+// Events are flat objects in one list: anything deeper is not a script, and is refused before it
+// costs a deep recursion.
+constexpr int kMaxDepth = 8;
+
+/// A value as it may appear in a one-line message: scalars quoted and cut, containers only named.
+std::string shown(const Json& v) {
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "an object";
+    if (v.is_string()) return quoted(v.get_ref<const std::string&>(), 40);
+    const std::string text = v.dump();
+    return text.size() <= 40 ? text : quoted(text, 40);
+}
+
+struct TooDeep {};
+
 template <class Names>
 std::string nameList(const Names& names) {
     std::string s;
@@ -79,7 +96,7 @@ public:
     double number(const Json& e, const char* field) const {
         if (!e.contains(field)) fail(std::string("missing field \"") + field + "\"");
         const Json& v = e.at(field);
-        if (!v.is_number()) fail(std::string("\"") + field + "\" must be a number, not " + v.dump());
+        if (!v.is_number()) fail(std::string("\"") + field + "\" must be a number, not " + shown(v));
         const double d = v.get<double>();
         if (!std::isfinite(d)) fail(std::string("\"") + field + "\" must be a finite number");
         return d;
@@ -87,7 +104,7 @@ public:
 
     std::string textField(const Json& e, const char* field) const {
         if (!e.contains(field)) fail(std::string("missing field \"") + field + "\"");
-        if (!e.at(field).is_string()) fail(std::string("\"") + field + "\" must be a text, not " + e.at(field).dump());
+        if (!e.at(field).is_string()) fail(std::string("\"") + field + "\" must be a text, not " + shown(e.at(field)));
         return e.at(field).get<std::string>();
     }
 
@@ -110,12 +127,20 @@ InputScript InputScript::load(const std::string& path, const Vec2& area) {
 
 InputScript InputScript::parse(const std::string& text, const std::string& name, const Vec2& area) {
     Json root;
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        std::replace(what.begin(), what.end(), '\n', ' ');
-        throw Error(name + ": not valid JSON: " + what);
+        root = Json::parse(text, limitDepth);
+    } catch (const TooDeep&) {
+        throw Error(name + ": not an input script: lists or objects nested more than " + std::to_string(kMaxDepth) +
+                    " deep");
+    } catch (const Json::exception& e) {
+        // Every fault of the JSON library (syntax, a number out of range, bad UTF-8) is the script's.
+        throw Error(name + ": not valid JSON: " + quoted(e.what(), 160));
     }
     if (!root.is_array())
         throw Error(name + ": an input script is a JSON list of events, not " + std::string(root.type_name()));
@@ -125,13 +150,14 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
     for (std::size_t i = 0; i < root.size(); ++i) {
         const Json& e = root[i];
         const Checker check(name, i);
-        if (!e.is_object()) check.fail("an event is a JSON object, not " + e.dump());
+        if (!e.is_object()) check.fail("an event is a JSON object, not " + shown(e));
         Event ev;
         if (!e.contains("type")) check.fail("missing field \"type\"");
-        if (!e["type"].is_string()) check.fail("\"type\" must be a text, not " + e["type"].dump());
+        if (!e["type"].is_string()) check.fail("\"type\" must be a text, not " + shown(e["type"]));
         const std::string type = e["type"].get<std::string>();
         auto t = std::find_if(kTypes.begin(), kTypes.end(), [&](const auto& p) { return type == p.first; });
-        if (t == kTypes.end()) check.fail("unknown type \"" + type + "\" (expected " + nameList(kTypes) + ")");
+        if (t == kTypes.end())
+            check.fail("unknown type " + quoted(type, 40) + " (expected " + nameList(kTypes) + ")");
         ev.type = t->second;
 
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
@@ -139,16 +165,16 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
             check.fail(hasFrame ? "give \"frame\" or \"time\", not both" : "missing field \"frame\" (or \"time\")");
         if (hasFrame) {
             const Json& f = e["frame"];
-            if (!f.is_number_integer()) check.fail("\"frame\" must be a whole number, not " + f.dump());
+            if (!f.is_number_integer()) check.fail("\"frame\" must be a whole number, not " + shown(f));
             if (f.is_number_unsigned())
                 ev.frame = f.get<std::uint64_t>();
             else if (f.get<std::int64_t>() < 0)
-                check.fail("\"frame\" must not be negative (" + f.dump() + ")");
+                check.fail("\"frame\" must not be negative (" + shown(f) + ")");
             else
                 ev.frame = static_cast<std::uint64_t>(f.get<std::int64_t>());
         } else {
             const double s = check.number(e, "time");
-            if (s < 0.0) check.fail("\"time\" must not be negative (" + e["time"].dump() + ")");
+            if (s < 0.0) check.fail("\"time\" must not be negative (" + shown(e["time"]) + ")");
             ev.time = s;
         }
 
@@ -171,10 +197,10 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
             case Event::Type::keydown:
             case Event::Type::keyup: {
                 if (!e.contains("key")) check.fail("missing field \"key\"");
-                if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + e["key"].dump());
+                if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + shown(e["key"]));
                 const auto key = keyNamed(e["key"].get<std::string>());
                 if (!key)
-                    check.fail("unknown key \"" + e["key"].get<std::string>() + "\" (expected " + nameList(kKeys) +
+                    check.fail("unknown key " + quoted(e["key"].get<std::string>(), 40) + " (expected " + nameList(kKeys) +
                                ")");
                 ev.key = *key;
                 allowed.push_back("key");
@@ -191,11 +217,11 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
             case Event::Type::padbutton: {
                 const std::string name = check.textField(e, "button");
                 const auto button = named(kPadButtons, name);
-                if (!button) check.fail("unknown button \"" + name + "\" (expected " + nameList(kPadButtons) + ")");
+                if (!button) check.fail("unknown button " + quoted(name, 40) + " (expected " + nameList(kPadButtons) + ")");
                 ev.button = *button;
                 if (!e.contains("pressed")) check.fail("missing field \"pressed\"");
                 if (!e["pressed"].is_boolean())
-                    check.fail("\"pressed\" must be true or false, not " + e["pressed"].dump());
+                    check.fail("\"pressed\" must be true or false, not " + shown(e["pressed"]));
                 ev.pressed = e["pressed"].get<bool>();
                 allowed.insert(allowed.end(), {"button", "pressed"});
                 break;
@@ -203,10 +229,10 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
             case Event::Type::padaxis: {
                 const std::string name = check.textField(e, "axis");
                 const auto axis = named(kPadAxes, name);
-                if (!axis) check.fail("unknown axis \"" + name + "\" (expected " + nameList(kPadAxes) + ")");
+                if (!axis) check.fail("unknown axis " + quoted(name, 40) + " (expected " + nameList(kPadAxes) + ")");
                 ev.axis = *axis;
                 const double v = check.number(e, "value");
-                if (v < -1.0 || v > 1.0) check.fail("\"value\" must lie in -1...1, not " + e["value"].dump());
+                if (v < -1.0 || v > 1.0) check.fail("\"value\" must lie in -1...1, not " + shown(e["value"]));
                 ev.value = static_cast<float>(v);
                 allowed.insert(allowed.end(), {"axis", "value"});
                 break;
@@ -214,7 +240,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         }
         for (const auto& [field, value] : e.items())
             if (std::find(allowed.begin(), allowed.end(), field) == allowed.end())
-                check.fail(fmt::format("unknown field \"{}\" for a {} event", field, type));
+                check.fail(fmt::format("unknown field {} for a {} event", quoted(field, 40), type));
         script.events_.push_back(ev);
     }
 

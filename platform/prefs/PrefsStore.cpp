@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/core/Context.h"
@@ -30,8 +34,13 @@ constexpr int schemaVersion = 1;
 // stall for long, so the wait is brief.
 constexpr int busyTimeoutMs = 250;
 constexpr const char* memoryPath = ":memory:";
+// While the file refuses writes (read-only, full disk), the frame loop tries again this often, and the log
+// says so at most this often.
+constexpr auto retryInterval = std::chrono::seconds(1);
+constexpr auto complaintInterval = std::chrono::minutes(1);
 
-enum Kind : int { intKind = 0, textKind = 1 };
+/// `badKind` marks a row whose columns do not hold what its kind says (written by hand, or damaged).
+enum Kind : int { intKind = 0, textKind = 1, badKind = -1 };
 
 struct Row {
     int kind = intKind;
@@ -53,6 +62,12 @@ struct Store {
     int depth = 0;        ///< open Transaction objects
     bool doomed = false;  ///< the open transaction must roll back instead of committing
     std::uint64_t generation = 0;
+    /// Writes of this frame not yet in the file, by key; an empty value is a deleted key.
+    std::map<std::string, std::optional<Row>> pending;
+    std::map<std::string, std::optional<Row>> beforeTransaction;  ///< `pending` when the transaction began
+    std::set<std::string> warned;  ///< keys whose stored row was found unreadable (one warning each)
+    bool failing = false;          ///< the last commit failed; `pending` waits for the file
+    std::chrono::steady_clock::time_point lastAttempt, lastComplaint;
 
     ~Store() { shut(); }
 
@@ -67,6 +82,10 @@ struct Store {
         path.clear();
         depth = 0;
         doomed = false;
+        pending.clear();
+        beforeTransaction.clear();
+        warned.clear();
+        failing = false;
         ++generation;
     }
 };
@@ -104,7 +123,7 @@ bool exec(sqlite3* db, const char* sql, std::string* error) {
     return rc == SQLITE_OK;
 }
 
-enum class Health { ok, fresh, damaged, failed };
+enum class Health { ok, fresh, damaged, failed, newer };
 
 struct Verdict {
     Health health;
@@ -153,6 +172,9 @@ Verdict inspect(sqlite3* db) {
                 "not a prefs store: it holds " + std::to_string(objects.size()) + " other tables or indexes",
                 SQLITE_OK};
     }
+    // A newer game's store is not ours to judge: it is refused untouched, never set aside.
+    if (!version.empty() && std::atoll(version.front().c_str()) > schemaVersion)
+        return {Health::newer, "schema version " + version.front(), SQLITE_OK};
     if (version.empty() || version.front() != std::to_string(schemaVersion))
         return {Health::damaged, "unknown schema version " + (version.empty() ? "?" : version.front()), SQLITE_OK};
     if (columns != std::vector<std::string>{"key", "kind", "int_value", "text_value"})
@@ -301,7 +323,17 @@ Store& ready() {
     return s;
 }
 
+/// The row's kind, or badKind when its value columns do not hold that kind.
+int checkedKind(sqlite3_stmt* st, int kindColumn) {
+    const int kind = sqlite3_column_int(st, kindColumn);
+    if (sqlite3_column_type(st, kindColumn) != SQLITE_INTEGER) return badKind;
+    if (kind == intKind && sqlite3_column_type(st, kindColumn + 1) == SQLITE_INTEGER) return intKind;
+    if (kind == textKind && sqlite3_column_type(st, kindColumn + 2) == SQLITE_TEXT) return textKind;
+    return badKind;
+}
+
 std::optional<Row> lookup(Store& s, const std::string& key) {
+    if (auto it = s.pending.find(key); it != s.pending.end()) return it->second;
     if (!s.get) return std::nullopt;
     Use use(s.get);
     bindText(s.get, 1, key);
@@ -312,7 +344,7 @@ std::optional<Row> lookup(Store& s, const std::string& key) {
         return std::nullopt;
     }
     Row row;
-    row.kind = sqlite3_column_int(s.get, 0);
+    row.kind = checkedKind(s.get, 0);
     row.intValue = sqlite3_column_int64(s.get, 1);
     if (const unsigned char* text = sqlite3_column_text(s.get, 2))
         row.textValue.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s.get, 2));
@@ -323,56 +355,121 @@ bool fitsInt(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 
-/// The one way in for every write: the store ready, the key bound first and the rest by `bindRest`, the
-/// statement reset afterwards; outside a transaction the write is committed when this returns.
-template <class BindRest>
-void write(sqlite3_stmt* Store::*statement, const std::string& key, const char* verb, BindRest bindRest) {
+/// Every write lands here: in memory at once, in the file when the frame ends.
+void remember(const std::string& key, std::optional<Row> row, const char* verb) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     ready();
-    sqlite3_stmt* st = s.*statement;
-    if (!st) {
-        Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + ": no store");
-        return;
-    }
-    Use use(st);
-    bindText(st, 1, key);
-    bindRest(st);
     if (s.depth > 0 && s.doomed) {
         Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + " in " + s.path +
                    ": the transaction has already failed");
         return;
     }
-    int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return;
-    Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + " in " + s.path + ": " + message(s.db));
-    // Keeps a purchase all-or-nothing: the rest of its writes must not commit on their own.
-    if (s.depth > 0) s.doomed = true;
+    s.warned.erase(key);
+    s.pending[key] = std::move(row);
 }
 
 void put(const std::string& key, int kind, std::int32_t intValue, const std::string* text) {
-    write(&Store::put, key, "store", [&](sqlite3_stmt* st) {
-        sqlite3_bind_int(st, 2, kind);
-        if (text) {
-            sqlite3_bind_null(st, 3);
-            bindText(st, 4, *text);
-        } else {
-            sqlite3_bind_int(st, 3, intValue);
-            sqlite3_bind_null(st, 4);
+    Row row;
+    row.kind = kind;
+    row.intValue = intValue;
+    if (text) row.textValue = *text;
+    remember(key, std::move(row), "store");
+}
+
+/// Writes `pending` in one transaction; false (nothing written) when the file refuses.
+bool writePending(Store& s, std::string& why) {
+    const auto fail = [&] {
+        why = message(s.db);
+        Use use(s.rollback);
+        sqlite3_step(s.rollback);
+        return false;
+    };
+    {
+        Use use(s.begin);
+        if (sqlite3_step(s.begin) != SQLITE_DONE) {
+            why = message(s.db);
+            return false;
         }
-    });
+    }
+    for (const auto& [key, row] : s.pending) {
+        sqlite3_stmt* st = row ? s.put : s.remove;
+        Use use(st);
+        bindText(st, 1, key);
+        if (row) {
+            sqlite3_bind_int(st, 2, row->kind);
+            if (row->kind == textKind) {
+                sqlite3_bind_null(st, 3);
+                bindText(st, 4, row->textValue);
+            } else {
+                sqlite3_bind_int64(st, 3, row->intValue);
+                sqlite3_bind_null(st, 4);
+            }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) return fail();
+    }
+    Use use(s.commit);
+    if (sqlite3_step(s.commit) != SQLITE_DONE) return fail();
+    return true;
+}
+
+bool commitLocked(Store& s) {
+    if (s.pending.empty()) return true;
+    if (s.depth > 0) return true;  // a purchase in progress reaches the file whole, when it ends
+    if (!s.db || !s.begin) return false;
+    const auto now = std::chrono::steady_clock::now();
+    s.lastAttempt = now;
+    std::string why;
+    const std::size_t changes = s.pending.size();
+    if (writePending(s, why)) {
+        s.pending.clear();
+        if (s.failing)
+            Log::info(
+                fmt::format("prefs: {} takes writes again; {} changes kept in memory are stored", s.path, changes));
+        s.failing = false;
+        return true;
+    }
+    // One line when the trouble starts, then one a minute while it lasts; the values stay in memory.
+    if (!s.failing) {
+        Log::error(fmt::format("prefs: cannot write to {}: {}; {} changes are kept in memory until it can be written",
+                               s.path, why, changes));
+        s.lastComplaint = now;
+    } else if (now - s.lastComplaint >= complaintInterval) {
+        Log::error(
+            fmt::format("prefs: still cannot write to {}: {}; {} changes are kept in memory", s.path, why, changes));
+        s.lastComplaint = now;
+    }
+    s.failing = true;
+    return false;
 }
 
 }  // namespace
 
-bool PrefsStore::open(const std::string& path, std::string* error) {
+bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVersion) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    if (newerVersion) *newerVersion = false;
     if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by reopening the store");
+    s.depth = 0;
+    commitLocked(s);
     s.shut();
 
     std::string why;
+    std::error_code ec;
+    const bool hadWal = std::filesystem::exists(path + "-wal", ec), hadShm = std::filesystem::exists(path + "-shm", ec);
     Verdict verdict = examine(path);
+    if (verdict.health == Health::newer) {
+        // The look itself may have made empty journal files beside it; they go, and the rest is as found.
+        if (!hadWal && std::filesystem::file_size(path + "-wal", ec) == 0 && !ec)
+            std::filesystem::remove(path + "-wal", ec);
+        if (!hadShm && !hadWal) std::filesystem::remove(path + "-shm", ec);
+        why = "the store " + path + " was written by a newer version of the game (" + verdict.reason +
+              ", this one reads " + std::to_string(schemaVersion) + "); it is left as it is";
+        Log::error("prefs: " + why);
+        if (error) *error = why;
+        if (newerVersion) *newerVersion = true;
+        return false;
+    }
     if (verdict.health == Health::damaged) {
         if (std::optional<std::string> aside = setAside(path, &why)) {
             Log::warning("prefs: the store " + path + " is damaged (" + verdict.reason + "); moved it aside to " +
@@ -425,7 +522,30 @@ void PrefsStore::close() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by closing the store");
+    s.depth = 0;
+    if (!commitLocked(s))
+        Log::error(
+            fmt::format("prefs: {} changes could not be written to {} before closing it", s.pending.size(), s.path));
     s.shut();
+}
+
+bool PrefsStore::commit() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return commitLocked(s);
+}
+
+void PrefsStore::endFrame() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.failing && std::chrono::steady_clock::now() - s.lastAttempt < retryInterval) return;
+    commitLocked(s);
+}
+
+bool PrefsStore::writesFailing() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.failing;
 }
 
 std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValue) {
@@ -434,8 +554,9 @@ std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValu
     std::optional<Row> row = lookup(ready(), key);
     if (!row) return defaultValue;
     if (row->kind == intKind && fitsInt(row->intValue)) return static_cast<std::int32_t>(row->intValue);
-    Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold an int; using the default " +
-                 std::to_string(defaultValue));
+    if (s.warned.insert(key).second)
+        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold an int; using the default " +
+                     std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -447,8 +568,9 @@ std::string PrefsStore::getString(const std::string& key, const std::string& def
     std::optional<Row> row = lookup(ready(), key);
     if (!row) return defaultValue;
     if (row->kind == textKind) return std::move(row->textValue);
-    Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold a text; using the default " +
-                 inQuotes(defaultValue));
+    if (s.warned.insert(key).second)
+        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold a text; using the default " +
+                     inQuotes(defaultValue));
     return defaultValue;
 }
 
@@ -460,34 +582,42 @@ bool PrefsStore::hasKey(const std::string& key) {
     return lookup(ready(), key).has_value();
 }
 
-void PrefsStore::deleteKey(const std::string& key) {
-    write(&Store::remove, key, "delete", [](sqlite3_stmt*) {});
-}
+void PrefsStore::deleteKey(const std::string& key) { remember(key, std::nullopt, "delete"); }
 
 std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     ready();
+    std::map<std::string, std::optional<Row>> rows;
+    if (s.list) {
+        Use use(s.list);
+        int rc;
+        while ((rc = sqlite3_step(s.list)) == SQLITE_ROW) {
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.list, 0)),
+                            sqlite3_column_bytes(s.list, 0));
+            Row row;
+            row.kind = checkedKind(s.list, 1);
+            row.intValue = sqlite3_column_int64(s.list, 2);
+            if (row.kind == textKind)
+                row.textValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(s.list, 3)),
+                                     sqlite3_column_bytes(s.list, 3));
+            rows[std::move(key)] = std::move(row);
+        }
+        if (rc != SQLITE_DONE) Log::error("prefs: cannot list the keys of " + s.path + ": " + message(s.db));
+    }
+    for (const auto& [key, row] : s.pending) rows[key] = row;
     std::vector<std::pair<std::string, Value>> entries;
-    if (!s.list) return entries;
-    Use use(s.list);
-    int rc;
-    while ((rc = sqlite3_step(s.list)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.list, 0)), sqlite3_column_bytes(s.list, 0));
-        const int kind = sqlite3_column_int(s.list, 1);
-        const std::int64_t number = sqlite3_column_int64(s.list, 2);
-        if (kind == intKind && fitsInt(number)) {
-            entries.emplace_back(std::move(key), static_cast<std::int32_t>(number));
-        } else if (kind == textKind) {
-            const unsigned char* text = sqlite3_column_text(s.list, 3);
-            entries.emplace_back(std::move(key), std::string(text ? reinterpret_cast<const char*>(text) : "",
-                                                             sqlite3_column_bytes(s.list, 3)));
-        } else {
+    for (auto& [key, row] : rows) {
+        if (!row) continue;
+        if (row->kind == intKind && fitsInt(row->intValue)) {
+            entries.emplace_back(key, static_cast<std::int32_t>(row->intValue));
+        } else if (row->kind == textKind) {
+            entries.emplace_back(key, std::move(row->textValue));
+        } else if (s.warned.insert(key).second) {
             Log::warning("prefs: skipping " + inQuotes(key) + " in " + s.path +
                          ": its value is neither an int nor a text");
         }
     }
-    if (rc != SQLITE_DONE) Log::error("prefs: cannot list the keys of " + s.path + ": " + message(s.db));
     return entries;
 }
 
@@ -504,34 +634,23 @@ PrefsStore::Transaction::Transaction() : uncaughtAtStart(std::uncaught_exception
     generation = s.generation;
     if (s.depth++ > 0) return;
     s.doomed = false;
-    if (!s.begin) {
-        s.doomed = true;
-        return;
-    }
-    Use use(s.begin);
-    if (sqlite3_step(s.begin) != SQLITE_DONE) {
-        Log::error("prefs: cannot start a transaction in " + s.path + ": " + message(s.db));
-        s.doomed = true;
-    }
+    s.beforeTransaction = s.pending;
 }
 
+// The writes stay in memory with the frame's others and reach the file in the frame's one commit, so a
+// purchase is all-or-nothing there too.
 PrefsStore::Transaction::~Transaction() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (generation != s.generation || s.depth == 0) return;  // the store was closed or reopened meanwhile
     if (std::uncaught_exceptions() > uncaughtAtStart) s.doomed = true;
     if (--s.depth > 0) return;
-    const bool active = s.db && !sqlite3_get_autocommit(s.db);
-    if (!active) return;
-    if (!s.doomed) {
-        Use use(s.commit);
-        if (sqlite3_step(s.commit) == SQLITE_DONE) return;
-        Log::error("prefs: cannot commit a transaction in " + s.path + ": " + message(s.db));
-    } else {
+    if (s.doomed) {
+        s.pending = std::move(s.beforeTransaction);
         Log::warning("prefs: rolled back a transaction in " + s.path);
     }
-    Use use(s.rollback);
-    sqlite3_step(s.rollback);
+    s.beforeTransaction.clear();
+    s.doomed = false;
 }
 
 }  // namespace engine

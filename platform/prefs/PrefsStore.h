@@ -8,9 +8,11 @@
 namespace engine {
 
 /// The game's persistent key-value store of 32-bit ints and texts, one SQLite file in the data
-/// folder. Every write is committed the moment it is made (outside a Transaction), so a killed
-/// process loses nothing it was told was stored. Faults never throw: they are logged and the game
-/// goes on. One store per process, used from the main thread.
+/// folder. A write is seen by every read at once and reaches the file with the frame's other writes
+/// in one commit when the frame ends (`endFrame`), so a process killed after that loses nothing of
+/// that frame, and a frame of many writes costs one commit. Faults never throw: they are logged and
+/// the game goes on; writes the file refuses (read-only, full disk) stay in memory and are written
+/// once it takes them again. One store per process, used from the main thread.
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, std::string>;
@@ -19,14 +21,25 @@ public:
     /// foreign, truncated, wrong schema) is renamed aside to "<path>.damaged-<UTC timestamp>"
     /// (never deleted), with a warning line naming both paths, and a fresh store is created;
     /// returns false only if even that fails (message in `error`), and the store then lives in
-    /// memory so that the game still runs.
-    static bool open(const std::string& path, std::string* error = nullptr);
+    /// memory so that the game still runs. A store written by a newer version of the game is neither
+    /// opened nor changed: false, with `newerVersion` set, and no store until the next open().
+    static bool open(const std::string& path, std::string* error = nullptr, bool* newerVersion = nullptr);
     /// An empty store in memory; also what an unopened store uses on first access.
     static void openInMemory();
-    /// Closes the store; the next access without an open() starts an empty one in memory.
+    /// Writes what is pending and closes the store; the next access without an open() starts an empty
+    /// one in memory.
     static void close();
+    /// Writes every pending value in one transaction now (not inside an open Transaction); false, with
+    /// one error line when the trouble starts and then one a minute at most, when the file refuses.
+    static bool commit();
+    /// The frame loop's commit at the end of each frame; while the file refuses writes it is tried
+    /// again once a second, not every frame.
+    static void endFrame();
+    /// Whether the last commit failed and values wait in memory.
+    static bool writesFailing();
 
-    /// The stored int, or `defaultValue` when the key is absent or holds a text (with a warning).
+    /// The stored int, or `defaultValue` when the key is absent or holds something else (a text, or a row
+    /// of the wrong type: one warning per key).
     static std::int32_t getInt(const std::string& key, std::int32_t defaultValue = 0);
     static void setInt(const std::string& key, std::int32_t value);
     /// The stored text, or `defaultValue` when the key is absent or holds an int (with a warning).
@@ -37,9 +50,9 @@ public:
     /// Every stored key with its value (ints as numbers, texts as strings), sorted by key.
     static std::vector<std::pair<std::string, Value>> all();
 
-    /// Groups several writes into one atomic commit. Nested transactions join the outermost one;
-    /// it commits on destruction unless an exception is propagating through any of them, in which
-    /// case all their writes are rolled back.
+    /// Groups several writes so that they reach the file together or not at all. Nested
+    /// transactions join the outermost one; its writes are kept on destruction unless an exception
+    /// is propagating through any of them, in which case all their writes are undone.
     class Transaction {
     public:
         Transaction();

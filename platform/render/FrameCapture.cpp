@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Context.h"
@@ -15,6 +20,24 @@ struct CaptureSource {
     std::function<Picture()> read;
 };
 std::function<Picture()>& source() { return Context::current().part<CaptureSource>().read; }
+
+/// Whether the file at `path` reached the disk whole: synced, not empty, and reading back as a picture of
+/// this size (a full disk can leave a short file behind a write that reported success).
+std::string checkWritten(const std::string& path, const Picture& picture) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    const bool synced = fsync(fd) == 0 && fstat(fd, &info) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!synced) return std::strerror(err);
+    if (info.st_size == 0) return "the file is empty";
+    SDL_Surface* back = IMG_Load(path.c_str());
+    if (!back) return std::string("it does not read back: ") + IMG_GetError();
+    const bool same = back->w == picture.width && back->h == picture.height;
+    SDL_FreeSurface(back);
+    return same ? std::string() : "it reads back at another size";
+}
 
 }  // namespace
 
@@ -42,10 +65,17 @@ bool FrameCapture::savePng(const Picture& picture, const std::string& path) {
         Log::warning("cannot write " + path + ": " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::warning("cannot write " + path + ": " + IMG_GetError());
+    // Written beside the target and renamed over it, so that a failed write never leaves a torn picture.
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    std::string why;
+    if (IMG_SavePNG(s, temporary.c_str()) != 0) why = IMG_GetError();
     SDL_FreeSurface(s);
-    return ok;
+    if (why.empty()) why = checkWritten(temporary, picture);
+    if (why.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (why.empty()) return true;
+    std::remove(temporary.c_str());
+    Log::warning("cannot write " + path + ": " + why);
+    return false;
 }
 
 Picture FrameCapture::loadPng(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace engine {
 
@@ -62,7 +63,9 @@ const TextCache::Line* TextCache::line(const std::string& text, int pixelSize, b
     CachedTexture texture;
     if (TTF_Font* f = font(pixelSize, bold)) {
         ++renders_;
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        // A name from the store or the system may be any bytes; what is drawn is valid UTF-8 without NULs.
+        const std::string shown = engine::displayable(text);
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, shown.c_str(), SDL_Color{255, 255, 255, 255})) {
             texture = CachedTexture(renderer_, s);
             SDL_FreeSurface(s);
         }

@@ -13,13 +13,18 @@ namespace {
 const engine::Context::StartOver freshScreenshot{[] {
     NativeShare::screenshotTex = {};
     NativeShare::readBack = engine::FrameCapture::loadPng;
+    NativeShare::shareFailed.listeners.clear();
 }};
 }  // namespace
 
 engine::Routine NativeShare::ShareScreenshotWithText(std::string text) {
     co_await engine::EndOfFrame{};  // the frame, its interface included, is completely drawn
     TakeScreenshot();
-    if (!SaveScreenshotAsFile()) co_return;
+    if (!SaveScreenshotAsFile()) {
+        engine::Log::error("the screenshot " + getPath() + " could not be saved; nothing is shared");
+        shareFailed.invoke("The screenshot could not be saved");
+        co_return;
+    }
     // A file that will not decode is tried a few frames more, not for ever.
     for (int tries = 1; !screenshotSaved(); ++tries) {
         std::error_code ec;

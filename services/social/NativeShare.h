@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
 #include "platform/render/FrameCapture.h"
 
 /// Screenshot sharing: captures the drawn screen, saves it as "stackScreenshot.png" in the data folder and
@@ -15,6 +16,10 @@ public:
     static constexpr int kReadBackTries = 5;
     /// Reads the saved file back; tests put a reader of their own here.
     static inline std::function<engine::Picture(const std::string&)> readBack = engine::FrameCapture::loadPng;
+
+    /// Raised with a line for the player when the screenshot cannot be saved (a full disk, say) and
+    /// nothing is shared; the scene shows it.
+    static inline engine::Event<std::string> shareFailed;
 
     /// The share routine, to be started on the caller's component.
     static engine::Routine ShareScreenshotWithText(std::string text);

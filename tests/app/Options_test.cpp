@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,61 @@ TEST(Options, BadInputExitsTwoWithAOneLineMessage) {
         EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
         EXPECT_EQ(r.message.rfind("verdax-skies: ", 0), 0u) << r.message;
     }
+}
+
+TEST(Options, EmptyAndOutOfRangeValuesAreEachNamedOnOneLine) {
+    const std::string dir = tempDir();
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;  ///< part of the message
+    };
+    const std::string longName = dir + "/" + std::string(300, 'r') + ".json";
+    const std::vector<Case> cases = {
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--frames", ""}, "--frames needs a value"},
+        {{"--seed", ""}, "--seed needs a value"},
+        {{"--input-script", ""}, "--input-script needs a value"},
+        {{"--report", ""}, "--report needs a value"},
+        {{"--window", ""}, "--window needs a value"},
+        {{"--fixed-dt", ""}, "--fixed-dt needs a value"},
+        {{"--fixed-dt", "1e-300"}, "--fixed-dt must be from 0.001 to 1 seconds, not \"1e-300\""},
+        {{"--fixed-dt", "0.0009"}, "--fixed-dt must be from 0.001"},
+        {{"--fixed-dt", "1e400"}, "--fixed-dt must be from 0.001"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt must be from 0.001"},
+        {{"--fixed-dt", "1.5"}, "--fixed-dt must be from 0.001"},
+        {{"--frames", "99999999999999999999999"}, "--frames must be from 0 to 9223372036854775807"},
+        {{"--frames", "12abc"}, "--frames expects a whole number, not \"12abc\""},
+        {{"--seed", "4294967296"}, "--seed must be from 0 to 4294967295"},
+        {{"--frames", "1\nerror: forged"}, "\"1\\nerror: forged\""},
+        {{"--ads", std::string(5000, 'z')}, "(5000 bytes)"},
+        {{"--data-dir", dir, "--report", "/dev/full"}, "report \"/dev/full\" is not a regular file"},
+        {{"--data-dir", dir, "--report", "/proc/version"}, "cannot be created"},
+        {{"--data-dir", dir, "--report", longName}, "cannot be created: File name too long"},
+        {{"--data-dir", dir, "--screenshot", "5:/dev/full"}, "screenshot \"/dev/full\" is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        auto r = parse(c.args);
+        EXPECT_FALSE(r.options) << c.expected;
+        EXPECT_EQ(r.exitCode, 2) << c.expected;
+        EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+        EXPECT_LT(r.message.size(), 300u) << r.message;
+    }
+    // The bounds themselves are taken, and a checked report path leaves nothing behind.
+    for (const char* seconds : {"0.001", "1"}) {
+        auto r = parse({"--fixed-dt", seconds, "--data-dir", dir, "--report", dir + "/r.json"});
+        EXPECT_TRUE(r.options) << r.message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/r.json"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 0) << "no probe left behind";
+}
+
+TEST(Options, HelpNamesTheControlsAndWhereTheGameKeepsItsFiles) {
+    auto r = parse({"--data-dir", "/tmp/verdax-help-dir", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* part : {"Controls:", "Left/Right", "Esc or P", "--verbose", "data folder    /tmp/verdax-help-dir",
+                             "settings file  /tmp/verdax-help-dir/prefs.sqlite", "verdax-skies.log"})
+        EXPECT_NE(r.message.find(part), std::string::npos) << part << "\n" << r.message;
 }
 
 TEST(Options, HelpAndVersionExitZero) {

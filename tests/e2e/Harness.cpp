@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -45,6 +46,10 @@ Run::Run() {
 }
 
 Run::~Run() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
     std::error_code ec;
     if (!std::getenv("VERDAX_E2E_KEEP")) std::filesystem::remove_all(dir_, ec);
 }
@@ -79,7 +84,27 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     return true;
 }
 
+void Run::launch(const std::vector<std::string>& flags) {
+    std::vector<std::string> args{VERDAX_BINARY, "--headless", "--data-dir", dataDir_};
+    args.insert(args.end(), flags.begin(), flags.end());
+    pid_ = begin(std::move(args), environment);
+}
+
+int Run::wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    stderr_ = readFile(path("stderr.txt"));
+    return exitCode_;
+}
+
 int Run::spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment) {
+    pid_ = begin(std::move(args), extraEnvironment);
+    return wait();
+}
+
+pid_t Run::begin(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -105,11 +130,7 @@ int Run::spawn(std::vector<std::string> args, const std::vector<std::string>& ex
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    stderr_ = readFile(errPath);
-    return exitCode_;
+    return pid;
 }
 
 std::string Run::firstErrorLine() const { return stderr_.substr(0, stderr_.find('\n')); }

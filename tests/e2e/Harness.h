@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -29,9 +31,17 @@ public:
     /// A path in the run's folder.
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     const std::string& dataDir() const { return dataDir_; }
+    /// Runs to come use `other`'s data folder (two copies of the game on one folder).
+    void shareDataDir(const Run& other) { dataDir_ = other.dataDir_; }
 
     /// Runs the game with these flags (plus --headless and --data-dir) and waits for it; the exit code.
     int start(const std::vector<std::string>& flags, bool headless = true);
+    /// Starts the game headless like start() without waiting for it; wait() collects it (the destructor
+    /// kills one still running).
+    void launch(const std::vector<std::string>& flags);
+    pid_t pid() const { return pid_; }
+    /// Waits for the launched game; its exit code (128 + the signal when a signal ended it).
+    int wait();
     /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.
     bool startInWindow(const std::vector<std::string>& flags);
 
@@ -55,9 +65,11 @@ public:
 
 private:
     int spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment = {});
+    pid_t begin(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment);
     std::string dir_;
     std::string dataDir_;
     int exitCode_ = -1;
+    pid_t pid_ = -1;
     std::string stderr_;
 };
 

@@ -118,6 +118,42 @@ TEST_F(InputScriptTest, MalformedScriptsAreRefusedWithTheFileAndTheProblem) {
     }
 }
 
+TEST_F(InputScriptTest, HostileScriptsEndInOneShortLineNotACrash) {
+    struct Case {
+        std::string text;
+        const char* problem;
+    };
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const std::string deepObjects = [] {
+        std::string t = "[";
+        for (int i = 0; i < 10000; ++i) t += "{\"a\":";
+        return t + "1" + std::string(10000, '}') + "]";
+    }();
+    const std::vector<Case> cases = {
+        {R"([{"frame": 1, "type": "press", "x": 1e309, "y": 1}])", "not valid JSON"},
+        {R"([{"frame": 1, "type": "press", "x": 1, "y": -1E400}])", "not valid JSON"},
+        {"[{\"frame\": 1, \"type\": \"wheel\", \"steps\": 1" + std::string(10 << 20, '0') + "}]", "not valid JSON"},
+        {"[{\"frame\": " + std::string(30, '9') + ", \"type\": \"wheel\", \"steps\": 1}]", "whole number"},
+        {deep, "nested more than"},
+        {deepObjects, "nested more than"},
+        {R"([{"frame": 1, "type": "keydown", "key": ")" + std::string(1 << 20, 'k') + "\\n\"}]", "unknown key"},
+        {R"([{"frame": 1, "type": "press", "x": ")" + std::string(1 << 20, 'x') + R"(", "y": 1}])", "must be a number"},
+        {"[{\"frame\": 1, \"type\": \"tap\\n\\u0000\"}]", "unknown type \"tap\\n\\x00\""},
+        {"[{\"frame\": 1, \"type\": \"\xff\xfe\"}]", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            InputScript::parse(c.text, "moves.json", kArea);
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
+        } catch (const InputScript::Error& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find(c.problem), std::string::npos) << m.substr(0, 300);
+            EXPECT_EQ(m.find('\n'), std::string::npos) << m.substr(0, 300);
+            EXPECT_LT(m.size(), 400u) << "the value is cut, not dumped: " << m.substr(0, 300);
+        }
+    }
+}
+
 TEST_F(InputScriptTest, AMissingFileIsNamed) {
     try {
         InputScript::load("/nonexistent/moves.json", kArea);

@@ -234,14 +234,54 @@ TEST_F(PrefsStoreTest, AFolderThatCannotHoldTheStoreFailsOpenAndTheGameGoesOnInM
     EXPECT_TRUE(fs::is_empty(dir.path)) << "nothing is created or moved";
 }
 
-TEST_F(PrefsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
+/// What another process sees in the file right now.
+std::map<std::string, std::string> onDisk(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, coalesce(int_value, text_value) FROM prefs", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(PrefsStoreTest, AFramesWritesAreReadAtOnceAndReachTheFileTogetherWhenItEnds) {
+    ASSERT_TRUE(PrefsStore::open(file));
+    // A frame of 500 explosions: the score moves 500 times, and other keys change beside it.
+    for (std::int32_t i = 1; i <= 500; ++i) {
+        PrefsStore::setInt("LIFETIMESCORE", i * 10);
+        if (i % 100 == 0) PrefsStore::setString("LAST" + std::to_string(i), "boom");
+    }
+    PrefsStore::deleteKey("LAST300");
+    EXPECT_EQ(PrefsStore::getInt("LIFETIMESCORE"), 5000) << "in memory at once";
+    EXPECT_FALSE(PrefsStore::hasKey("LAST300"));
+    EXPECT_TRUE(onDisk(file).empty()) << "nothing in the file before the frame ends";
+
+    PrefsStore::endFrame();
+    const std::map<std::string, std::string> expected = {
+        {"LAST100", "boom"}, {"LAST200", "boom"}, {"LAST400", "boom"}, {"LAST500", "boom"}, {"LIFETIMESCORE", "5000"}};
+    EXPECT_EQ(onDisk(file), expected);
+    EXPECT_EQ(linesMentioning("warning: ", {}) + linesMentioning("error: ", {}), 0);
+}
+
+TEST_F(PrefsStoreTest, NoWriteIsLostOnceItsFrameEnded) {
     PrefsStore::close();
     Child child([&](int ackFd) {
         if (!PrefsStore::open(file)) _exit(91);
-        for (std::int32_t i = 0;; ++i) {
-            PrefsStore::setInt("INT" + std::to_string(i), i * 7 - 3);
-            PrefsStore::setString("TEXT" + std::to_string(i), "value " + std::to_string(i));
-            ack(ackFd, i);
+        for (std::int32_t frame = 0;; ++frame) {
+            for (int k = 0; k < 5; ++k)
+                PrefsStore::setInt("INT" + std::to_string(frame) + "." + std::to_string(k), frame * 7 - k);
+            PrefsStore::setString("TEXT" + std::to_string(frame), "value " + std::to_string(frame));
+            PrefsStore::setInt("LAST", frame);
+            PrefsStore::endFrame();
+            ack(ackFd, frame);
+            // The next frame starts writing at once: the kill lands in it.
+            PrefsStore::setInt("LAST", -1);
         }
     });
     std::int32_t last = -1;
@@ -250,13 +290,16 @@ TEST_F(PrefsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
         ASSERT_EQ(got, last + 1) << "the child stopped early";
         last = got;
     }
-    child.killNow();  // still writing: it dies in the middle of its work
+    child.killNow();
 
     std::string error;
     ASSERT_TRUE(PrefsStore::open(file, &error)) << error;
-    for (std::int32_t i = 0; i <= last; ++i) {
-        ASSERT_EQ(PrefsStore::getInt("INT" + std::to_string(i), -1), i * 7 - 3) << i;
-        ASSERT_EQ(PrefsStore::getString("TEXT" + std::to_string(i)), "value " + std::to_string(i)) << i;
+    EXPECT_GE(PrefsStore::getInt("LAST", -2), last) << "an ended frame is never taken back";
+    for (std::int32_t frame = 0; frame <= last; ++frame) {
+        for (int k = 0; k < 5; ++k)
+            ASSERT_EQ(PrefsStore::getInt("INT" + std::to_string(frame) + "." + std::to_string(k), -1000), frame * 7 - k)
+                << frame;
+        ASSERT_EQ(PrefsStore::getString("TEXT" + std::to_string(frame)), "value " + std::to_string(frame)) << frame;
     }
     EXPECT_TRUE(asideFiles(dir.path).empty());
 }
@@ -315,34 +358,102 @@ TEST_F(PrefsStoreTest, TransactionsCommitTogetherNestFlatAndRollBackOnAnExceptio
     EXPECT_EQ(PrefsStore::getString("BOUGHTITEMS"), "jet");
     EXPECT_EQ(PrefsStore::getInt("SPECIALPOINTS"), 40);
 
-    // After a rollback, plain writes commit one by one again.
+    // After a rollback, plain writes are kept again.
     PrefsStore::setInt("SPECIALPOINTS", 41);
     reopen();
     EXPECT_EQ(PrefsStore::getInt("SPECIALPOINTS"), 41);
 }
 
-TEST_F(PrefsStoreTest, AFailedWriteIsLoggedWithKeyAndPathAndTheGameGoesOn) {
+TEST_F(PrefsStoreTest, AFullDiskIsSaidOnceAndTheValuesWaitInMemoryUntilItTakesThem) {
     PrefsStore::close();
     // A file-size limit makes the disk "full" for the child alone.
     Child child([&](int) {
         if (!PrefsStore::open(file)) _exit(91);
         PrefsStore::setString("BOUGHTITEMS", "starter");
+        if (!PrefsStore::commit()) _exit(92);
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{256 * 1024, 256 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(92);
+        rlimit limit{256 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(93);
         Log::startCapture();
-        PrefsStore::setString("BOUGHTITEMS", std::string(4 << 20, 'x'));
-        if (linesMentioning("error: ", {"\"BOUGHTITEMS\"", file}) != 1) _exit(93);
-        if (PrefsStore::getString("BOUGHTITEMS") != "starter") _exit(94);
-        PrefsStore::setInt("SPECIALPOINTS", 5);  // small enough to fit
-        if (PrefsStore::getInt("SPECIALPOINTS") != 5) _exit(95);
+        const std::string big(4 << 20, 'x');
+        PrefsStore::setString("BOUGHTITEMS", big);
+        PrefsStore::setInt("SPECIALPOINTS", 5);
+        for (int frame = 0; frame < 50; ++frame) {
+            if (PrefsStore::commit()) _exit(94);
+            PrefsStore::endFrame();
+        }
+        if (linesMentioning("error: ", {file}) != 1) _exit(95);  // one line, not one per write or frame
+        if (!PrefsStore::writesFailing()) _exit(96);
+        if (PrefsStore::getString("BOUGHTITEMS") != big || PrefsStore::getInt("SPECIALPOINTS") != 5) _exit(97);
+
+        limit.rlim_cur = RLIM_INFINITY;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(98);
+        if (!PrefsStore::commit() || PrefsStore::writesFailing()) _exit(99);
+        if (linesMentioning("", {file, "takes writes again"}) != 1) _exit(100);
         _exit(0);
     });
     ASSERT_EQ(child.exitCode(), 0);
     std::string error;
     ASSERT_TRUE(PrefsStore::open(file, &error)) << error;
-    EXPECT_EQ(PrefsStore::getString("BOUGHTITEMS"), "starter");
+    EXPECT_EQ(PrefsStore::getString("BOUGHTITEMS"), std::string(4 << 20, 'x'));
     EXPECT_EQ(PrefsStore::getInt("SPECIALPOINTS"), 5);
+}
+
+TEST_F(PrefsStoreTest, RowsOfTheWrongTypeReadAsTheDefaultWithOneWarningEach) {
+    ASSERT_TRUE(PrefsStore::open(file));
+    PrefsStore::close();
+    // Rows a hand or a fault could leave: the kind says one thing, the columns hold another. (A number put
+    // in the text column becomes text by the column's own type, so it is not among them.)
+    rawExec(file,
+            "INSERT INTO prefs VALUES ('INT_AS_TEXT', 0, 'twelve', NULL);"
+            "INSERT INTO prefs VALUES ('INT_AS_REAL', 0, 2.5, NULL);"
+            "INSERT INTO prefs VALUES ('INT_AS_BLOB', 0, x'0102', NULL);"
+            "INSERT INTO prefs VALUES ('INT_AS_NULL', 0, NULL, NULL);"
+            "INSERT INTO prefs VALUES ('TEXT_AS_NULL', 1, NULL, NULL);"
+            "INSERT INTO prefs VALUES ('TEXT_AS_BLOB', 1, NULL, x'00ff');"
+            "INSERT INTO prefs VALUES ('KIND_AS_TEXT', 'int', 3, NULL);"
+            "INSERT INTO prefs VALUES ('GOOD', 0, 7, NULL);");
+    ASSERT_TRUE(PrefsStore::open(file));
+    Log::startCapture();
+    for (const char* key : {"INT_AS_TEXT", "INT_AS_REAL", "INT_AS_BLOB", "INT_AS_NULL", "KIND_AS_TEXT"}) {
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(PrefsStore::getInt(key, 42), 42) << key;
+        EXPECT_EQ(linesMentioning("warning: ", {std::string("\"") + key + "\""}), 1) << key;
+    }
+    for (const char* key : {"TEXT_AS_NULL", "TEXT_AS_BLOB"}) {
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(PrefsStore::getString(key, "dflt"), "dflt") << key;
+        EXPECT_EQ(linesMentioning("warning: ", {std::string("\"") + key + "\""}), 1) << key;
+    }
+    EXPECT_EQ(PrefsStore::getInt("GOOD"), 7);
+    EXPECT_EQ(PrefsStore::all(), (std::vector<std::pair<std::string, PrefsStore::Value>>{{"GOOD", 7}}));
+    EXPECT_EQ(Log::captured().size(), 7u) << "listing them warns no more";
+
+    // A new value mends the row.
+    PrefsStore::setInt("INT_AS_TEXT", 12);
+    reopen();
+    EXPECT_EQ(PrefsStore::getInt("INT_AS_TEXT"), 12);
+}
+
+TEST_F(PrefsStoreTest, AStoreOfANewerVersionIsRefusedAndLeftUntouched) {
+    ASSERT_TRUE(PrefsStore::open(file));
+    PrefsStore::setInt("NUMBEROFGAMES", 26);
+    PrefsStore::close();
+    rawExec(file, "PRAGMA user_version = 2;");
+    const std::string before = readFile(file);
+    const bool hadJournal = fs::exists(file + "-wal");
+    Log::startCapture();
+
+    std::string error;
+    bool newer = false;
+    EXPECT_FALSE(PrefsStore::open(file, &error, &newer));
+    EXPECT_TRUE(newer);
+    EXPECT_NE(error.find("newer version"), std::string::npos) << error;
+    EXPECT_EQ(linesMentioning("error: ", {file, "newer version"}), 1);
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(asideFiles(dir.path).empty());
+    EXPECT_EQ(fs::exists(file + "-wal"), hadJournal);
+    EXPECT_EQ(PrefsStore::getInt("NUMBEROFGAMES", -1), -1) << "nothing of it is read either";
+    PrefsStore::close();
+    EXPECT_EQ(readFile(file), before) << "nor written on the way out";
 }
 
 struct DamageCase {

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/render/FrameCapture.h"
 #include "services/social/NativeShare.h"
 #include "tests/support/ServicesFixture.h"
@@ -83,9 +86,16 @@ TEST_F(ShareManagerTest, AFolderThatCannotBeWrittenSharesNothing) {
     const std::string blocked = dir.path + "/not-a-folder";
     std::ofstream(blocked) << "x";
     engine::DataFolder::set(blocked);
+    std::vector<std::string> told;
+    NativeShare::shareFailed.listeners.push_back([&told](const std::string& line) { told.push_back(line); });
     share->share();
     frames(2);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 0);
+    EXPECT_EQ(told, std::vector<std::string>{"The screenshot could not be saved"}) << "the player is told";
+    EXPECT_EQ(engine::Log::count("error: the screenshot " + blocked +
+                                 "/stackScreenshot.png could not be saved; "
+                                 "nothing is shared"),
+              1);
     EXPECT_TRUE(scene->find("ShareManager"));  // the game goes on
     share->share();                            // and a later share works once the folder does
     engine::DataFolder::set(dir.path + "/data #1");

@@ -1,0 +1,54 @@
+#include "app/DataFolderLock.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/SafeText.h"
+
+namespace {
+
+std::string holderOf(int fd) {
+    char text[32] = {};
+    const ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    std::string pid(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid.empty() ? "an unknown process" : "process " + engine::quoted(pid, 20);
+}
+
+}  // namespace
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool DataFolderLock::acquire(const std::string& dataDir, std::string& why) {
+    const std::string path = (std::filesystem::path(dataDir) / "verdax-skies.lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = fmt::format("cannot lock the data folder {}: {}", engine::quoted(dataDir), std::strerror(errno));
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        why = err == EWOULDBLOCK
+                  ? fmt::format(
+                        "the data folder {} is in use by another copy of the game ({}); "
+                        "close it first, or pass another --data-dir",
+                        engine::quoted(dataDir), holderOf(fd))
+                  : fmt::format("cannot lock the data folder {}: {}", engine::quoted(dataDir), std::strerror(err));
+        ::close(fd);
+        return false;
+    }
+    const std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+        // The lock holds all the same; only the next copy's message loses the process id.
+    }
+    fd_ = fd;
+    return true;
+}

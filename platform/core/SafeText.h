@@ -1,0 +1,16 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// `text` in double quotes for a one-line message: control characters escaped (\n, \t, \xNN), cut to
+/// `limit` bytes of the original with "..." after, so that no input can split or flood a log line.
+std::string quoted(std::string_view text, std::size_t limit = 80);
+
+/// `text` as valid UTF-8 for showing or reporting: every byte that is not part of a well-formed sequence,
+/// and every NUL, becomes U+FFFD. Stored texts stay as they are; this is for their readers.
+std::string displayable(std::string_view text);
+
+}  // namespace engine

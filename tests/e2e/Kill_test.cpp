@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "Harness.h"
+
+namespace {
+
+// Shop positions in the 540x960 game area (origin bottom-left), as the shop's own tests use them.
+constexpr const char* kMenuShop = R"("x": 170, "y": 240)";
+constexpr const char* kUnlock = R"("x": 270, "y": 165)";
+constexpr const char* kBack = R"("x": 70, "y": 795)";
+
+std::string at(int frame, const char* type, int x, int y) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
+           ", \"y\": " + std::to_string(y) + "}";
+}
+std::string click(int frame, const char* where) {
+    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + where +
+           "}, {\"frame\": " + std::to_string(frame + 2) + ", \"type\": \"release\", " + where + "}";
+}
+std::string dragOnePlane(int frame) {
+    std::string s = at(frame, "press", 400, 480);
+    for (int i = 1; i <= 5; ++i) s += ", " + at(frame + i, "move", 400 - 20 * i, 480);
+    return s + ", " + at(frame + 8, "release", 300, 480);
+}
+
+struct Records {
+    long long highScore = 0, lifetimeScore = 0, games = 0, coins = 0;
+    std::string bought;
+    /// Coins plus what the planes bought cost: a purchase moves coins into planes and never changes it.
+    long long worth() const {
+        long long w = coins;
+        // The prices of the two planes the shopping script buys.
+        for (const auto& [plane, price] : {std::pair{"Biplane,", 30}, std::pair{"Glider,", 100}})
+            if (bought.find(plane) != std::string::npos) w += price;
+        return w;
+    }
+};
+
+/// The store as the next launch finds it: whole (integrity), and its records.
+Records check(const std::string& file) {
+    Records r;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    const std::map<std::string, long long*> keys = {{"HIGHSCORE", &r.highScore},
+                                                    {"LIFETIMESCORE", &r.lifetimeScore},
+                                                    {"NUMBEROFGAMES", &r.games},
+                                                    {"SPECIALPOINTS", &r.coins}};
+    sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM prefs", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (const auto found = keys.find(key); found != keys.end()) *found->second = sqlite3_column_int64(st, 1);
+        if (key == "BOUGHTITEMS") r.bought = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+int startsIn(const std::string& log) {
+    int n = 0;
+    for (std::size_t at = log.find(" starting"); at != std::string::npos; at = log.find(" starting", at + 1)) ++n;
+    return n;
+}
+
+TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndRecordsNeverGoBack) {
+    e2e::Run run;
+    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
+    const std::string store = run.dataDir() + "/prefs.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(
+            db, "INSERT OR REPLACE INTO prefs VALUES ('SPECIALPOINTS', 0, 400, NULL), ('TUTORIALSHOWN', 0, 1, NULL)",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string moves = "[";
+    for (const std::string& step : {click(40, kMenuShop), dragOnePlane(80), click(130, kUnlock), click(170, kBack),
+                                    click(210, kMenuShop), dragOnePlane(250), dragOnePlane(280), click(320, kUnlock)}) {
+        if (moves.size() > 1) moves += ", ";
+        moves += step;
+    }
+    moves += "]";
+    const std::string shopping = run.write("shop.json", moves);
+    std::mt19937 random(14);
+    Records last = check(store);
+    constexpr int kKills = 30;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const int before = startsIn(run.log());
+        // Half the runs play on autopilot at speed, half walk the shop and buy; both are cut at any moment.
+        if (kill % 2 == 0)
+            run.launch({"--autopilot", "--frames", "100000000", "--fixed-dt", "0.05", "--seed", std::to_string(kill)});
+        else
+            run.launch({"--frames", "100000000", "--input-script", shopping});
+        for (int i = 0; i < 1000 && startsIn(run.log()) == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Shopping takes about a second and a half of frames; play is cut within its first seconds.
+        const int longest = kill % 2 == 0 ? 600 : 1500;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, longest)(random)));
+        ::kill(run.pid(), SIGKILL);
+        ASSERT_EQ(run.wait(), 128 + SIGKILL) << run.stderrText();
+
+        const Records now = check(store);
+        EXPECT_GE(now.highScore, last.highScore);
+        EXPECT_GE(now.lifetimeScore, last.lifetimeScore);
+        EXPECT_GE(now.games, last.games);
+        EXPECT_GE(now.bought.size(), last.bought.size()) << "a plane bought stays bought";
+        if (kill % 2 == 0)
+            EXPECT_GE(now.worth(), last.worth()) << "play only earns";
+        else
+            EXPECT_EQ(now.worth(), last.worth()) << "no torn purchase: " << now.coins << " coins, " << now.bought;
+        last = now;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(run.dataDir()))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    EXPECT_GT(last.games, 0) << "the autopilot's games were recorded";
+    EXPECT_FALSE(last.bought.empty()) << "some purchases were made before a kill";
+
+    // And the game starts again on what was left.
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "1", "--report", report}), 0) << run.stderrText();
+    EXPECT_EQ(run.report(report)["records"]["numberOfGames"].get<long long>(), last.games);
+}
+
+}  // namespace
