@@ -15,6 +15,7 @@ constexpr const char* kUnlock = R"("x": 270, "y": 165)";     // shop: unlock
 constexpr const char* kFreeCoins = R"("x": 270, "y": 300)";  // game-over screen: free coins
 constexpr const char* kShare = R"("x": 327, "y": 175)";      // game-over screen: share
 constexpr const char* kCopyPath = R"("x": 377, "y": 220)";   // share sheet: copy path
+constexpr const char* kNoThanks = R"("x": 270, "y": 375)";   // one more chance: no thanks
 
 std::string click(int frame, const char* at) {
     return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
@@ -60,9 +61,11 @@ TEST(EndToEndToasts, EveryPressThatShowsNothingElseIsAnsweredByAToast) {
         // 29 coins against the second plane's 30.
         {"too few coins", click(40, kMenuShop) + ", " + drag(80, 400, 300) + ", " + click(130, kUnlock), 160,
          "1 more coin needed", ""},
-        // Seed 7 flown straight ends the run before the game-over screen pops in at frame 700.
-        {"a copied path", click(40, kPlay) + ", " + click(720, kShare) + ", " + click(780, kCopyPath), 800,
-         "Copied to the clipboard", ""},
+        // Seed 7 flown straight loses the plane; one more chance is declined and the game-over screen has
+        // popped in by frame 700.
+        {"a copied path",
+         click(40, kPlay) + ", " + click(470, kNoThanks) + ", " + click(720, kShare) + ", " + click(780, kCopyPath),
+         800, "Copied to the clipboard", ""},
     };
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.what);
@@ -88,7 +91,8 @@ TEST(EndToEndToasts, AWatchedCoinVideoFliesItsGrantToTheCounter) {
     e2e::Run run;
     seedStore(run, 0);
     // The house video runs five seconds; Escape closes it once it has, and the grant arrives a frame later.
-    const std::string events = click(40, kPlay) + ", " + click(720, kFreeCoins) + ", " + key(1060, "escape");
+    const std::string events =
+        click(40, kPlay) + ", " + click(470, kNoThanks) + ", " + click(720, kFreeCoins) + ", " + key(1060, "escape");
     const std::string report = run.path("r.json"), shot = run.path("grant.png");
     ASSERT_EQ(run.start({"--frames", "1080", "--seed", "7", "--input-script",
                          run.write("s.json", fmt::format("[{}]", events)), "--report", report, "--screenshot",
