@@ -12,6 +12,7 @@
 #include "services/ads/VantoroMainThreadDispatcher.h"
 #include "services/social/GooglePlayLeaderBoardID.h"
 #include "services/social/Leaderboard.h"
+#include "services/social/NativeShare.h"
 #include "services/social/RateManager.h"
 #include "services/social/RateUsPopup.h"
 #include "services/social/ShareManager.h"
@@ -76,6 +77,9 @@ void bindServiceToasts() {
         Toast::show("Could not open " + address, "COPY", [address] { engine::Clipboard::copy(address); });
     });
     engine::Clipboard::setOnCopied([](const std::string&) { Toast::show("Copied to the clipboard"); });
+    // A rebuilt scene binds again: one answer, not one per build.
+    NativeShare::shareFailed.listeners.clear();
+    NativeShare::shareFailed.listeners.push_back([](const std::string& line) { Toast::show(line); });
 }
 
 void buildServices(engine::Scene& scene, GameSceneParts& parts) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Harness.h"
@@ -85,6 +86,20 @@ TEST(EndToEndToasts, EveryPressThatShowsNothingElseIsAnsweredByAToast) {
         ASSERT_TRUE(png);
         EXPECT_GT(png->distinctColours(), 50u);
     }
+}
+
+TEST(EndToEndToasts, AShareWhoseScreenshotCannotBeSavedSaysSo) {
+    e2e::Run run;
+    seedStore(run, 0);
+    std::filesystem::create_directory(run.dataDir() + "/stackScreenshot.png");  // in the way of the picture
+    const std::string events = click(40, kPlay) + ", " + click(470, kNoThanks) + ", " + click(720, kShare);
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--frames", "760", "--seed", "7", "--input-script",
+                         run.write("s.json", fmt::format("[{}]", events)), "--report", report}),
+              0)
+        << run.stderrText();
+    EXPECT_EQ(run.report(report)["screens"]["toast"]["text"], "The screenshot could not be saved") << run.log();
+    EXPECT_NE(run.log().find("could not be saved; nothing is shared"), std::string::npos);
 }
 
 TEST(EndToEndToasts, AWatchedCoinVideoFliesItsGrantToTheCounter) {
