@@ -103,6 +103,10 @@ std::string helpFooter(const std::string& dataDir) {
            "  Enter or Space                       the screen's main button\n"
            "  M                                    sound on and off\n"
            "  Left/Right in the shop               the next plane\n"
+           "  F1 or S on the menu                  settings (also the gear button)\n"
+           "  F11 or Alt+Enter                     full screen on and off\n"
+           "  Esc on the menu                      quit\n"
+           "  controller                           left stick or d-pad steers, A presses, B back, Start pauses\n"
            "\nFiles:\n"
            "  data folder    " +
            shown + "\n" +
