@@ -10,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/sdl/X11Geometry.h"
 
 namespace engine {
 namespace {
@@ -140,6 +141,10 @@ bool WindowBackend::coversDisplay() const {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_.get(), &x, &y);
     SDL_GetWindowSize(window_.get(), &w, &h);
+    if (const auto real = x11WindowBounds(window_.get())) {
+        w = real->w;
+        h = real->h;
+    }
     const bool flagged = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     return flagged && w >= bounds.w && h >= bounds.h;
 }

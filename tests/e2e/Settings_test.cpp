@@ -240,13 +240,16 @@ TEST(EndToEndSettings, AControllerPlaysTheWholeRoad) {
 TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    if (!run.startInWindow({"--frames", "90", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
+    if (!run.startInWindow({"--frames", "150", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
+    // Nobody carries the request out on xvfb-run's bare display, though SDL reports the screen's size at once.
     const std::string log = run.log();
-    EXPECT_TRUE(log.find("Full screen on") != std::string::npos ||
-                log.find("full screen did not take effect") != std::string::npos)
-        << log;
-    EXPECT_EQ(run.store().count("settingFullscreen"), 0u) << "the flag is for this start only";
+    EXPECT_NE(log.find("full screen did not take effect"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Full screen on"), std::string::npos) << log;
+    EXPECT_EQ(run.report(report)["settings"]["window"]["fullscreen"], false);
+    const auto first = run.store();
+    EXPECT_TRUE(!first.count("settingFullscreen") || first.at("settingFullscreen") == "0")
+        << "the flag is for this start only, and it did not take";
 
     run.startInWindow({"--frames", "60", "--window", "500x800", "--input-script",
                        run.write("f11.json", script({key(20, "f11")})), "--report", report});
