@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Harness.h"
 
@@ -76,18 +77,29 @@ int startsIn(const std::string& log) {
     return n;
 }
 
+/// A store with coins for the shopping trip, past the tutorial.
+void seedStore(e2e::Run& run) {
+    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "INSERT OR REPLACE INTO prefs VALUES ('SPECIALPOINTS', 0, 400, NULL), ('TUTORIALSHOWN', 0, 1, NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+/// Milliseconds a whole run with these flags takes in this build, start-up included.
+int timed(e2e::Run& run, const std::vector<std::string>& flags) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.start(flags), 0) << run.stderrText();
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndRecordsNeverGoBack) {
     e2e::Run run;
-    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
+    seedStore(run);
     const std::string store = run.dataDir() + "/prefs.sqlite";
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(
-            db, "INSERT OR REPLACE INTO prefs VALUES ('SPECIALPOINTS', 0, 400, NULL), ('TUTORIALSHOWN', 0, 1, NULL)",
-            nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
     std::string moves = "[";
     for (const std::string& step : {click(40, kMenuShop), dragOnePlane(80), click(130, kUnlock), click(170, kBack),
                                     click(210, kMenuShop), dragOnePlane(250), dragOnePlane(280), click(320, kUnlock)}) {
@@ -96,6 +108,13 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
     }
     moves += "]";
     const std::string shopping = run.write("shop.json", moves);
+    // The kills land anywhere in a whole shopping trip or in a few games, however fast this build runs: each
+    // is timed once on a store of its own.
+    e2e::Run calibration;
+    seedStore(calibration);
+    const int shopMs = timed(calibration, {"--frames", "400", "--input-script", calibration.write("shop.json", moves)});
+    const int playMs = timed(calibration, {"--autopilot", "--fixed-dt", "0.05", "--frames", "200", "--seed", "0"});
+    ASSERT_GT(check(calibration.dataDir() + "/prefs.sqlite").games, 0) << "a game starts within 200 frames";
     std::mt19937 random(14);
     Records last = check(store);
     constexpr int kKills = 30;
@@ -109,8 +128,7 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
             run.launch({"--frames", "100000000", "--input-script", shopping});
         for (int i = 0; i < 1000 && startsIn(run.log()) == before; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // Shopping takes about a second and a half of frames; play is cut within its first seconds.
-        const int longest = kill % 2 == 0 ? 600 : 1500;
+        const int longest = kill % 2 == 0 ? playMs : shopMs;
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, longest)(random)));
         ::kill(run.pid(), SIGKILL);
         ASSERT_EQ(run.wait(), 128 + SIGKILL) << run.stderrText();
