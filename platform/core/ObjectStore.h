@@ -16,6 +16,8 @@ class Scene;
 /// The scene's objects and components: every one in creation order, the components also by exact type
 /// and in the lists of those that may still want each per-frame hook. Destruction is marked at once
 /// (references read absent); the memory goes, and the lists shrink, in `sweep` at the end of the frame.
+/// Each object and component knows its place in the lists, so a sweep moves only what comes after the
+/// first place freed: what comes and goes during a run was made last, behind the long-lived scenery.
 class ObjectStore {
 public:
     /// The per-frame hooks, each with a list of the components that may still want it.
@@ -37,7 +39,7 @@ public:
     bool anyPending() const { return !pendingDestroy_.empty(); }
     /// Something was destroyed since the last sweep.
     bool anyDestroyed() const { return anyDestroyed_; }
-    /// Frees every destroyed object and drops destroyed components from the lists.
+    /// Frees every destroyed object and drops destroyed components from the lists, keeping their order.
     void sweep();
 
     /// First active object with this name (templates are never found).
@@ -63,6 +65,7 @@ private:
     std::vector<Component*> hookLists_[3];
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;
+    std::vector<SceneObject*> doomed_;  ///< every object marked destroyed since the last sweep
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;
