@@ -80,13 +80,16 @@ void ObjectStore::sweep() {
     // Only components that want a frame hook stay in these lists for long: they are short.
     for (auto& list : hookLists_) std::erase_if(list, gone);
 
-    std::uint32_t firstObject = kNoSlot, firstComponent = kNoSlot;
+    std::uint32_t firstObject = kNoSlot;
     std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
     for (SceneObject* o : doomed_) {
         firstObject = std::min(firstObject, o->storeSlot_);
         for (const auto& c : o->components()) {
             if (c->allSlot_ == kNoSlot) continue;  // a template's: never entered in the lists
-            firstComponent = std::min(firstComponent, c->allSlot_);
+            if (components_[c->allSlot_] == c.get()) {
+                components_[c->allSlot_] = nullptr;
+                ++componentHoles_;
+            }
             auto at = std::find_if(firstOfType.begin(), firstOfType.end(),
                                    [&c](const auto& entry) { return entry.first == c->typeList_; });
             if (at == firstOfType.end())
@@ -96,8 +99,14 @@ void ObjectStore::sweep() {
         }
     }
     doomed_.clear();
-    // The components' lists first: their memory goes with their objects'.
-    compactFrom(components_, firstComponent, gone, [](Component* c) -> std::uint32_t& { return c->allSlot_; });
+    // The components' lists first: their memory goes with their objects'. The list of all of them is
+    // closed up only once half of it is empty places, so that removal costs the same wherever it happens.
+    if (componentHoles_ * 2 > components_.size()) {
+        compactFrom(
+            components_, 0, [](Component* c) { return c == nullptr; },
+            [](Component* c) -> std::uint32_t& { return c->allSlot_; });
+        componentHoles_ = 0;
+    }
     for (auto& [list, first] : firstOfType)
         compactFrom(*list, first, gone, [](Component* c) -> std::uint32_t& { return c->typeSlot_; });
     compactFrom(

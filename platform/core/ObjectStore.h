@@ -50,6 +50,7 @@ public:
     std::vector<SceneObject*> roots() const;
     std::size_t objectCount() const;  ///< live objects, templates excluded
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    /// Every live component in creation order, with empty places (nullptr) where destroyed ones were.
     const std::vector<Component*>& components() const { return components_; }
     /// Live components of exactly this type (active or not, never templates'), in creation order.
     const std::vector<Component*>& ofType(const std::type_info& type) const;
@@ -62,6 +63,7 @@ public:
 private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::size_t componentHoles_ = 0;
     std::vector<Component*> hookLists_[3];
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;

@@ -86,6 +86,16 @@ TEST_F(ObjectStoreTest, SurvivorsKeepTheirCreationOrderInEveryListWhateverIsDest
     EXPECT_EQ(updated, rest);
     EXPECT_FALSE(items[0]);
     EXPECT_TRUE(items[2]);
+
+    // Most of what was ever made is gone now: the lists close up and still read right.
+    scene->destroy(items[2]);
+    frames(1);
+    make("o7");
+    frames(1);
+    const std::vector<std::string> last{"o4", "o4.child", "o6", "o6.child", "o7", "o7.child"};
+    now = lists();
+    EXPECT_EQ(now.byType, last);
+    EXPECT_EQ(now.found, last);
 }
 
 TEST_F(ObjectStoreTest, DestroyingAChildAloneLeavesItsParentAndSiblingsInPlace) {
