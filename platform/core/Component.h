@@ -56,6 +56,7 @@ private:
     friend class ObjectStore;
     friend class SceneCopier;
     friend class HookDispatcher;
+    friend class RoutineScheduler;
     // Per-frame hooks a component does not override clear their bit on the first call, so the
     // frame loop skips them from then on.
     static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;
@@ -71,7 +72,8 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  ///< onEnable ran and onDisable has not yet
+    bool enableCalled_ = false;     ///< onEnable ran and onDisable has not yet
+    bool routinesStarted_ = false;  ///< it started a routine once: stopping its routines has something to look up
 };
 
 }  // namespace engine

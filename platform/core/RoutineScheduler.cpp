@@ -34,6 +34,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
         return {};
     }
     const std::uint64_t id = nextId_++;
+    owner.routinesStarted_ = true;
     Entry& e = routines_.emplace(id, Entry{routine.release(), owner.handle()}).first->second;
     byOwner_[owner.handle().key()].push_back(id);
     // The first step runs within this call, up to the first wait.
@@ -57,6 +58,7 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::stopAllOf(const Component& owner) {
+    if (!owner.routinesStarted_) return;  // most components never start one
     auto it = byOwner_.find(owner.handle().key());
     if (it == byOwner_.end()) return;
     const std::vector<std::uint64_t> ids = it->second;  // stopping never ends a routine: the list stands
