@@ -28,7 +28,15 @@ void compactFrom(List& list, std::uint32_t from, Gone gone, SlotOf slotOf) {
     list.resize(kept);
 }
 
+bool gone(Component* c) { return c->isDestroyed(); }
+bool objectGone(const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); }
+
 }  // namespace
+
+// Where the lists keep each entry's place (the store is their friend).
+std::uint32_t& ObjectStore::allSlot(Component* c) { return c->allSlot_; }
+std::uint32_t& ObjectStore::typeSlot(Component* c) { return c->typeSlot_; }
+std::uint32_t& ObjectStore::storeSlot(const std::unique_ptr<SceneObject>& o) { return o->storeSlot_; }
 
 SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate) {
     objects_.push_back(std::make_unique<SceneObject>(scene, name, isTemplate));
@@ -76,10 +84,13 @@ std::vector<Handle> ObjectStore::takePending() {
 
 void ObjectStore::sweep() {
     anyDestroyed_ = false;
-    const auto gone = [](Component* c) { return c->isDestroyed(); };
     // Only components that want a frame hook stay in these lists for long: they are short.
     for (auto& list : hookLists_) std::erase_if(list, gone);
 
+    if (doomed_.size() * 4 > objects_.size()) {
+        sweepAll();  // a reload: walking every list once is cheaper than finding each place
+        return;
+    }
     std::uint32_t firstObject = kNoSlot;
     std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
     for (SceneObject* o : doomed_) {
@@ -103,15 +114,20 @@ void ObjectStore::sweep() {
     // closed up only once half of it is empty places, so that removal costs the same wherever it happens.
     if (componentHoles_ * 2 > components_.size()) {
         compactFrom(
-            components_, 0, [](Component* c) { return c == nullptr; },
-            [](Component* c) -> std::uint32_t& { return c->allSlot_; });
+            components_, 0, [](Component* c) { return c == nullptr; }, allSlot);
         componentHoles_ = 0;
     }
-    for (auto& [list, first] : firstOfType)
-        compactFrom(*list, first, gone, [](Component* c) -> std::uint32_t& { return c->typeSlot_; });
+    for (auto& [list, first] : firstOfType) compactFrom(*list, first, gone, typeSlot);
+    compactFrom(objects_, firstObject, objectGone, storeSlot);
+}
+
+void ObjectStore::sweepAll() {
+    doomed_.clear();
     compactFrom(
-        objects_, firstObject, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); },
-        [](const std::unique_ptr<SceneObject>& o) -> std::uint32_t& { return o->storeSlot_; });
+        components_, 0, [](Component* c) { return c == nullptr || c->isDestroyed(); }, allSlot);
+    componentHoles_ = 0;
+    for (auto& [type, list] : byType_) compactFrom(list, 0, gone, typeSlot);
+    compactFrom(objects_, 0, objectGone, storeSlot);
 }
 
 Ref<SceneObject> ObjectStore::find(const std::string& name) const {

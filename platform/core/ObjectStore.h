@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -61,6 +62,12 @@ public:
     static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
 
 private:
+    /// Frees every destroyed object, walking all the lists once.
+    void sweepAll();
+    static std::uint32_t& allSlot(Component* c);
+    static std::uint32_t& typeSlot(Component* c);
+    static std::uint32_t& storeSlot(const std::unique_ptr<SceneObject>& o);
+
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::size_t componentHoles_ = 0;
