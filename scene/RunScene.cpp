@@ -148,6 +148,7 @@ SceneObject& makeExplosionTemplate(engine::Scene& scene) {
     fx.startSize = 0.6f;
     fx.endSize = 1.8f;
     fx.sortingOrder = kOrderLights + 1;
+    fx.sharedStore = true;                        // explosions come by the hundred when missiles meet in a swarm
     t.add<SelfDestroy>().destructionTime = 1.5f;  // the burst is gone after 0.7 s; the object follows it
     return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -55,17 +56,24 @@ private:
     friend class ObjectStore;
     friend class SceneCopier;
     friend class HookDispatcher;
+    friend class RoutineScheduler;
     // Per-frame hooks a component does not override clear their bit on the first call, so the
     // frame loop skips them from then on.
     static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
     SceneObject* object_ = nullptr;
+    // Places in the scene's lists of every component and of its exact type (none while not entered).
+    std::vector<Component*>* typeList_ = nullptr;
+    std::uint32_t allSlot_ = kNoSlot;
+    std::uint32_t typeSlot_ = kNoSlot;
     Component* (*cloner_)(const Component&) = nullptr;
     const std::type_info* type_ = nullptr;
     std::uint8_t hooks_ = kFixed | kUpdate | kLate;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  ///< onEnable ran and onDisable has not yet
+    bool enableCalled_ = false;     ///< onEnable ran and onDisable has not yet
+    bool routinesStarted_ = false;  ///< it started a routine once: stopping its routines has something to look up
 };
 
 }  // namespace engine

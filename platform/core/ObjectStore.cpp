@@ -1,14 +1,47 @@
 #include "platform/core/ObjectStore.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 
 namespace engine {
 
+namespace {
+
+constexpr std::uint32_t kNoSlot = UINT32_MAX;  // not entered in a list
+
+/// Drops the entries for which `gone` holds from `list`, looking only from `from` on (no earlier entry is
+/// gone), and tells each entry that moves its new place.
+template <class List, class Gone, class SlotOf>
+void compactFrom(List& list, std::uint32_t from, Gone gone, SlotOf slotOf) {
+    if (from >= list.size()) return;
+    std::size_t kept = from;
+    for (std::size_t i = from; i < list.size(); ++i) {
+        if (gone(list[i])) continue;
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+            slotOf(list[kept]) = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    list.resize(kept);
+}
+
+bool gone(Component* c) { return c->isDestroyed(); }
+bool objectGone(const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); }
+
+}  // namespace
+
+// Where the lists keep each entry's place (the store is their friend).
+std::uint32_t& ObjectStore::allSlot(Component* c) { return c->allSlot_; }
+std::uint32_t& ObjectStore::typeSlot(Component* c) { return c->typeSlot_; }
+std::uint32_t& ObjectStore::storeSlot(const std::unique_ptr<SceneObject>& o) { return o->storeSlot_; }
+
 SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate) {
     objects_.push_back(std::make_unique<SceneObject>(scene, name, isTemplate));
     SceneObject& o = *objects_.back();
+    o.storeSlot_ = static_cast<std::uint32_t>(objects_.size() - 1);
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o.transform_);
@@ -18,18 +51,22 @@ SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObjec
 }
 
 void ObjectStore::add(Component& c) {
+    c.allSlot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
     for (auto& list : hookLists_) list.push_back(&c);
     if (lastType_ != c.type_) {
         lastType_ = c.type_;
-        lastTypeList_ = &byType_[std::type_index(*c.type_)];
+        lastTypeList_ = &byType_[std::type_index(*c.type_)];  // map nodes never move: the list stays put
     }
+    c.typeList_ = lastTypeList_;
+    c.typeSlot_ = static_cast<std::uint32_t>(lastTypeList_->size());
     lastTypeList_->push_back(&c);
 }
 
 bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree) {
     if (object.isDestroyed()) return false;
     collectSubtree(object, subtree);
+    doomed_.insert(doomed_.end(), subtree.begin(), subtree.end());
     for (SceneObject* o : subtree) {
         o->markDestroyed();
         for (const auto& c : o->components()) c->markDestroyed();
@@ -47,11 +84,50 @@ std::vector<Handle> ObjectStore::takePending() {
 
 void ObjectStore::sweep() {
     anyDestroyed_ = false;
-    const auto gone = [](Component* c) { return c->isDestroyed(); };
-    std::erase_if(components_, gone);
+    // Only components that want a frame hook stay in these lists for long: they are short.
     for (auto& list : hookLists_) std::erase_if(list, gone);
-    for (auto& [type, list] : byType_) std::erase_if(list, gone);
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); });
+
+    if (doomed_.size() * 4 > objects_.size()) {
+        sweepAll();  // a reload: walking every list once is cheaper than finding each place
+        return;
+    }
+    std::uint32_t firstObject = kNoSlot;
+    std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
+    for (SceneObject* o : doomed_) {
+        firstObject = std::min(firstObject, o->storeSlot_);
+        for (const auto& c : o->components()) {
+            if (c->allSlot_ == kNoSlot) continue;  // a template's: never entered in the lists
+            if (components_[c->allSlot_] == c.get()) {
+                components_[c->allSlot_] = nullptr;
+                ++componentHoles_;
+            }
+            auto at = std::find_if(firstOfType.begin(), firstOfType.end(),
+                                   [&c](const auto& entry) { return entry.first == c->typeList_; });
+            if (at == firstOfType.end())
+                firstOfType.emplace_back(c->typeList_, c->typeSlot_);
+            else
+                at->second = std::min(at->second, c->typeSlot_);
+        }
+    }
+    doomed_.clear();
+    // The components' lists first: their memory goes with their objects'. The list of all of them is
+    // closed up only once half of it is empty places, so that removal costs the same wherever it happens.
+    if (componentHoles_ * 2 > components_.size()) {
+        compactFrom(
+            components_, 0, [](Component* c) { return c == nullptr; }, allSlot);
+        componentHoles_ = 0;
+    }
+    for (auto& [list, first] : firstOfType) compactFrom(*list, first, gone, typeSlot);
+    compactFrom(objects_, firstObject, objectGone, storeSlot);
+}
+
+void ObjectStore::sweepAll() {
+    doomed_.clear();
+    compactFrom(
+        components_, 0, [](Component* c) { return c == nullptr || c->isDestroyed(); }, allSlot);
+    componentHoles_ = 0;
+    for (auto& [type, list] : byType_) compactFrom(list, 0, gone, typeSlot);
+    compactFrom(objects_, 0, objectGone, storeSlot);
 }
 
 Ref<SceneObject> ObjectStore::find(const std::string& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -16,6 +17,8 @@ class Scene;
 /// The scene's objects and components: every one in creation order, the components also by exact type
 /// and in the lists of those that may still want each per-frame hook. Destruction is marked at once
 /// (references read absent); the memory goes, and the lists shrink, in `sweep` at the end of the frame.
+/// Each object and component knows its place in the lists, so a sweep moves only what comes after the
+/// first place freed: what comes and goes during a run was made last, behind the long-lived scenery.
 class ObjectStore {
 public:
     /// The per-frame hooks, each with a list of the components that may still want it.
@@ -37,7 +40,7 @@ public:
     bool anyPending() const { return !pendingDestroy_.empty(); }
     /// Something was destroyed since the last sweep.
     bool anyDestroyed() const { return anyDestroyed_; }
-    /// Frees every destroyed object and drops destroyed components from the lists.
+    /// Frees every destroyed object and drops destroyed components from the lists, keeping their order.
     void sweep();
 
     /// First active object with this name (templates are never found).
@@ -48,6 +51,7 @@ public:
     std::vector<SceneObject*> roots() const;
     std::size_t objectCount() const;  ///< live objects, templates excluded
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    /// Every live component in creation order, with empty places (nullptr) where destroyed ones were.
     const std::vector<Component*>& components() const { return components_; }
     /// Live components of exactly this type (active or not, never templates'), in creation order.
     const std::vector<Component*>& ofType(const std::type_info& type) const;
@@ -58,11 +62,19 @@ public:
     static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
 
 private:
+    /// Frees every destroyed object, walking all the lists once.
+    void sweepAll();
+    static std::uint32_t& allSlot(Component* c);
+    static std::uint32_t& typeSlot(Component* c);
+    static std::uint32_t& storeSlot(const std::unique_ptr<SceneObject>& o);
+
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    std::size_t componentHoles_ = 0;
     std::vector<Component*> hookLists_[3];
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;
+    std::vector<SceneObject*> doomed_;  ///< every object marked destroyed since the last sweep
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;

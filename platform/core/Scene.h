@@ -151,7 +151,7 @@ private:
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
     for (Component* c : store_.components())
-        if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+        if (c && !c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
 }
@@ -160,7 +160,7 @@ template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : store_.components())
-        if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+        if (c && !c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
 }

@@ -68,6 +68,7 @@ private:
     void refreshActive(bool notify);
 
     Scene* scene_;
+    std::uint32_t storeSlot_ = 0;  ///< place in the store's list of objects
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

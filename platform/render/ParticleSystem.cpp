@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleField.h"
 
 namespace engine {
 
@@ -18,16 +19,39 @@ void ParticleSystem::play() {
 }
 
 void ParticleSystem::emit(int count) {
+    if (count <= 0) return;
     const Vec3 origin = transform().position();
+    ParticleField* field = sharedStore ? &ParticleField::current() : nullptr;
+    if (field && emitter_.index == Emitter::kNone) emitter_.index = field->join(*this);
     for (int i = 0; i < count; ++i) {
         const float angle = Random::range(0.0f, 2.0f * kPi);
         const float s = speed * Random::range(0.4f, 1.0f);
-        particles.push_back(Particle{origin, Vec3{std::cos(angle) * s, 0.0f, std::sin(angle) * s}, 0.0f});
+        const Vec3 velocity{std::cos(angle) * s, 0.0f, std::sin(angle) * s};
+        if (field)
+            field->add(emitter_.index, origin, velocity);
+        else
+            particles.push_back(Particle{origin, velocity, 0.0f});
     }
+}
+
+bool ParticleSystem::isPlaying() const {
+    if (emitting || !particles.empty()) return true;
+    return emitter_.index != Emitter::kNone && ParticleField::current().liveOf(emitter_.index) > 0;
+}
+
+std::vector<ParticleSystem::Particle> ParticleSystem::liveParticles() const {
+    std::vector<Particle> out = particles;
+    if (emitter_.index == Emitter::kNone) return out;
+    const ParticleField& field = ParticleField::current();
+    for (std::size_t i = 0; i < field.size(); ++i)
+        if (field.emitterOf(i) == emitter_.index)
+            out.push_back(Particle{field.position(i), field.velocity(i), field.age(i)});
+    return out;
 }
 
 void ParticleSystem::onUpdate() {
     const float dt = Time::deltaTime();
+    if (sharedStore) ParticleField::current().update();
     for (auto& p : particles) {
         p.age += dt;
         p.position += p.velocity * dt;

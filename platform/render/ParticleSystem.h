@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,26 +23,46 @@ public:
     Rgba endColor{0.9f, 0.25f, 0.1f, 0.0f};
     bool playOnEnable = true;
     int sortingOrder = 20;
+    /// The particles live in the context's shared store and age there in one pass a frame, beside every
+    /// other effect that shares it: for effects made by the hundred (explosions). They look the same.
+    bool sharedStore = false;
 
     struct Particle {
         Vec3 position;  ///< world
         Vec3 velocity;  ///< world units per second
         float age = 0.0f;
     };
-    std::vector<Particle> particles;
+    std::vector<Particle> particles;  ///< its own particles; empty when it uses the shared store
     bool emitting = false;
 
     void play();
     void stop() { emitting = false; }
-    bool isPlaying() const { return emitting || !particles.empty(); }
+    bool isPlaying() const;
+    /// Its particles as they are now, wherever they live.
+    std::vector<Particle> liveParticles() const;
+    /// It runs this frame: started, enabled and on an active object (its particles age).
+    bool runs() const { return emitter_.started && isActiveAndEnabled(); }
 
 protected:
     void onEnable() override;
+    void onStart() override { emitter_.started = true; }
     void onUpdate() override;
 
 private:
+    /// Its place in the shared store and whether it has started; a copy gets a place of its own and
+    /// starts afresh. A copy of a playing burst does not take the original's shared particles along:
+    /// effects are copied from their templates, which never play.
+    struct Emitter {
+        static constexpr std::uint32_t kNone = UINT32_MAX;
+        std::uint32_t index = kNone;
+        bool started = false;
+        Emitter() = default;
+        Emitter(const Emitter&) {}
+        Emitter& operator=(const Emitter&) { return *this; }
+    };
     void emit(int count);
     float emitDebt_ = 0.0f;
+    Emitter emitter_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleField.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -329,21 +330,31 @@ void Renderer::collectQuads(Scene& scene, const View& view) {
 }
 
 void Renderer::collectParticles(Scene& scene, const View& view) {
+    const auto draw = [&](const ParticleSystem& system, const Vec3& at, float age) {
+        const float life = system.lifetime > 0.0f ? std::clamp(age / system.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float h = 0.5f * (system.startSize + (system.endSize - system.startSize) * life);
+        const Rgba color = system.startColor + (system.endColor - system.startColor) * life;
+        if (color.a <= 0.0f || !view.mayShow(at, h * 1.5f)) return;
+        // Puffs lie flat in the play plane, the picture's top towards +Z.
+        const Vec3 corners[4] = {at + Vec3{-h, 0.0f, -h}, at + Vec3{-h, 0.0f, h}, at + Vec3{h, 0.0f, h},
+                                 at + Vec3{h, 0.0f, -h}};
+        addQuad(view, corners, system.picture, kFullUv, color, system.sortingOrder);
+    };
     for (Component* c : scene.all<ParticleSystem>()) {
         auto* system = static_cast<ParticleSystem*>(c);
         if (system->particles.empty() || !system->isActiveAndEnabled()) continue;
         if (!view.drawsLayer(system->object().layer)) continue;
-        for (const ParticleSystem::Particle& p : system->particles) {
-            const float life = system->lifetime > 0.0f ? std::clamp(p.age / system->lifetime, 0.0f, 1.0f) : 1.0f;
-            const float h = 0.5f * (system->startSize + (system->endSize - system->startSize) * life);
-            const Rgba color = system->startColor + (system->endColor - system->startColor) * life;
-            if (color.a <= 0.0f || !view.mayShow(p.position, h * 1.5f)) continue;
-            // Puffs lie flat in the play plane, the picture's top towards +Z.
-            const Vec3 corners[4] = {p.position + Vec3{-h, 0.0f, -h}, p.position + Vec3{-h, 0.0f, h},
-                                     p.position + Vec3{h, 0.0f, h}, p.position + Vec3{h, 0.0f, -h}};
-            addQuad(view, corners, system->picture, kFullUv, color, system->sortingOrder);
-        }
+        for (const ParticleSystem::Particle& p : system->particles) draw(*system, p.position, p.age);
     }
+    // Effects sharing one store are drawn from it, each particle with its own system's looks.
+    const ParticleField& field = ParticleField::current();
+    std::vector<const ParticleSystem*> shown(field.emitterCount(), nullptr);
+    for (std::size_t e = 0; e < field.emitterCount(); ++e) {
+        const ParticleSystem* system = field.emitter(e).system.get();
+        if (system && system->isActiveAndEnabled() && view.drawsLayer(system->object().layer)) shown[e] = system;
+    }
+    for (std::size_t i = 0; i < field.size(); ++i)
+        if (const ParticleSystem* system = shown[field.emitterOf(i)]) draw(*system, field.position(i), field.age(i));
 }
 
 int Renderer::cullSprites(Scene& scene, const Camera& camera) {

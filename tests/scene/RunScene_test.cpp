@@ -16,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleField.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/PointerDispatch.h"
 #include "scene/GameScene.h"
@@ -75,6 +76,13 @@ TEST_F(RunSceneTest, ARunAndTheNextStartLeaveNoItemBehind) {
     EXPECT_GE(live<Missile>(), 4u);
     EXPECT_GE(live<Point>(), 1u);
     Plane::instance->HitByMissile();
+    frames(2);
+    std::size_t bursting = 0;  // explosions keep their particles in the shared store and play as before
+    for (Component* c : scene->all<ParticleSystem>()) {
+        const auto* fx = static_cast<const ParticleSystem*>(c);
+        if (fx->sharedStore && fx->isPlaying() && !fx->liveParticles().empty()) ++bursting;
+    }
+    EXPECT_GE(bursting, 1u);
     seconds(3.0f);
     EXPECT_EQ(gm->gameState, VerdaxGameManager::GameState::gameover);
 
@@ -88,6 +96,7 @@ TEST_F(RunSceneTest, ARunAndTheNextStartLeaveNoItemBehind) {
     EXPECT_EQ(FollowIcons::instance->SpawnedPoint.size(), live<Point>());
     seconds(1.6f);
     EXPECT_EQ(live<ParticleSystem>(), 1u) << "explosions have gone; the plane's trail is all that is left";
+    EXPECT_EQ(ParticleField::current().size(), 0u) << "and their particles with them";
 }
 
 /// Feeds the autopilot's pointer where a window's input would arrive, ahead of the interface.
