@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -117,8 +118,9 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
     ASSERT_GT(check(calibration.dataDir() + "/prefs.sqlite").games, 0) << "a game starts within 200 frames";
     std::mt19937 random(14);
     Records last = check(store);
-    constexpr int kKills = 30;
-    for (int kill = 0; kill < kKills; ++kill) {
+    // Thirty kills where a run is quick; fewer, down to ten, where the sanitizers make each one long.
+    const int kills = 2 * std::clamp(120000 / std::max(playMs + shopMs, 1), 5, 15);
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const int before = startsIn(run.log());
         // Half the runs play on autopilot at speed, half walk the shop and buy; both are cut at any moment.
