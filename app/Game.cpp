@@ -14,6 +14,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/services/AdsSdk.h"
@@ -78,6 +79,8 @@ int Game::run() {
     engine::Log::setVerbose(options_.verbose);
     if (!openDataFolder()) return 2;
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
+    // Paces the window only: game time runs at its own speed.
+    if (options_.fps >= 0) engine::Time::setPlayerFrameRate(options_.fps);
     if (options_.headless) StopSignal::install();
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));

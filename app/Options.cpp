@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,15 @@ std::optional<Options::Screenshot> parseScreenshot(const std::string& text) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// "display" or a whole number of frames a second; a window can show no more than the display anyway.
+std::optional<int> parseFps(const std::string& text) {
+    if (text == "display") return 0;
+    int fps = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &fps, &extra) != 1 || fps < 1 || fps > 1000) return std::nullopt;
+    return fps;
 }
 
 bool parseWindow(const std::string& text, int& w, int& h) {
@@ -152,6 +162,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     app.set_version_flag("--version", std::string("verdax-skies ") + VERDAX_VERSION);
     std::string frames, seed, fixedDt, window;
     std::vector<std::string> shots;
+    std::string fps;
     app.add_flag("--headless", o.headless, "run without a window: fixed frame time, software drawing");
     app.add_option("--frames", frames, "stop after N frames");
     app.add_option("--seed", seed, "seed of the random generator");
@@ -164,6 +175,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
     app.add_option("--window", window, "window size WxH (default 540x960)");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    app.add_option("--fps", fps,
+                   "frames a second of the window: N, or display for the display's own rate (default 60)");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
     app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
     try {
@@ -205,6 +218,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
         return fail(
             fmt::format("--window expects WxH between 90x160 and 16384x16384, not {}", engine::quoted(window, 30)));
+    if (!fps.empty()) {
+        const auto rate = parseFps(fps);
+        if (!rate)
+            return fail(fmt::format("--fps expects a number from 1 to 1000 or 'display', not {}", engine::quoted(fps, 30)));
+        o.fps = *rate;
+    }
     if (!o.reportPath.empty())
         if (auto err = checkWritableFile(o.reportPath, "report"); !err.empty()) return fail(err);
     if (!o.inputScript.empty() && access(o.inputScript.c_str(), R_OK) != 0)

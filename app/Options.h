@@ -30,6 +30,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    int fps = -1;  ///< --fps: -1 the game's own 60, 0 the display's rate (vsync), N frames a second (window only)
     bool demo = false;
     bool verbose = false;                         ///< every log line on the terminal, not only warnings and errors
     static constexpr double kMinFixedDt = 0.001;  ///< a thousand frames a game second

@@ -25,6 +25,10 @@ void Time::setTargetFrameRate(int fps) { clock().targetFps = fps; }
 void Time::setPlayerFrameRate(int fps) { clock().playerFps = fps < 0 ? -1 : fps; }
 int Time::playerFrameRate() { return clock().playerFps; }
 
+float Time::fixedStepFraction() {
+    return static_cast<float>(std::clamp(clock().accumulator / static_cast<double>(kFixedStep), 0.0, 1.0));
+}
+
 void Time::reset() { clock() = Clock{}; }
 
 void Time::beginFrame(float unscaledSeconds) {

@@ -14,7 +14,7 @@ struct Clock {
     std::uint64_t frame = 0;
     bool inFixed = false;
     int targetFps = 60;
-    int playerFps = -1;  ///< the player's choice: -1 the game's target, 0 the display's rate, N frames a second
+    int playerFps = -1;  ///< the player's choice: -1 the game's own target, 0 the display's rate, N frames a second
 };
 
 /// The frame clock: scaled and unscaled frame times, the fixed step, the time scale and the target frame rate.
@@ -34,9 +34,13 @@ public:
     static bool inFixedStep();
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
-    /// The player's frame rate: -1 keeps the game's target, 0 follows the display (vsync), N > 0 is N a second.
+    /// The player's frame rate, which a window paces by: -1 follows `targetFrameRate`, 0 the display's own
+    /// rate with vsync, N > 0 that many frames a second. Game speed does not depend on it.
     static void setPlayerFrameRate(int fps);
     static int playerFrameRate();
+    /// How far scaled time has run into the next fixed step, 0..1: where a drawing between the last two
+    /// steps stands.
+    static float fixedStepFraction();
 
     static constexpr float kFixedStep = 0.02f;
     /// Longest frame the clock accepts, so that a stall does not run a burst of fixed steps.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Assets.h"
@@ -91,15 +92,16 @@ WindowBackend::WindowBackend(const Settings& settings)
       video_(SdlVideo::Driver::chosenBySdl),
       window_(openWindow(settings)),
       sdl_(drawInto(window_.get())),
-      vsync_(reportVsync(sdl_.get())),
+      canVsync_(reportVsync(sdl_.get())),
+      vsync_(canVsync_),
       stage_(sdl_.get(), Stage::Drawing::everyFrame) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warning(std::string("game controllers are not available: ") + SDL_GetError());
     fitGameArea();
     if (settings.fullscreen) setFullscreen(true);
     reportPlacement();
-    lastPresent_ = SDL_GetPerformanceCounter();
     frameBegan_ = std::chrono::steady_clock::now();
+    nextPresent_ = frameBegan_;
 }
 
 WindowBackend::~WindowBackend() {
@@ -192,10 +194,40 @@ bool WindowBackend::beginFrame(float& seconds) {
     return true;
 }
 
+int WindowBackend::pace() {
+    const int player = Time::playerFrameRate();
+    return player >= 0 ? player : std::max(1, Time::targetFrameRate());
+}
+
 void WindowBackend::endFrame() {
-    if (!waitsForScreen()) waitOutFrame();
+    const int fps = pace();
+    const int display = displayRate();
+    followPace(fps, display);
+    if (!waitsForScreen()) waitOutFrame(fps > 0 ? fps : (display > 0 ? display : 60));
     SDL_RenderPresent(sdl_.get());
-    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+int WindowBackend::displayRate() const {
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(window_.get());
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void WindowBackend::followPace(int fps, int display) {
+    const bool want = canVsync_ && (fps == 0 || fps == display);
+    if (want == vsync_) return;
+    if (SDL_RenderSetVSync(sdl_.get(), want ? 1 : 0) != 0) {
+        Log::warning(std::string("vsync could not be switched ") + (want ? "on" : "off") + " (" + SDL_GetError() +
+                     "); frames are paced without it");
+        canVsync_ = false;
+        vsync_ = false;
+        return;
+    }
+    vsync_ = want;
+    Log::info(want ? std::string("Frames follow the display's vsync")
+                   : "Frames paced to " + std::to_string(fps) + " a second without vsync");
+    nextPresent_ = std::chrono::steady_clock::now();
 }
 
 // A hidden or minimised window does not wait for the screen, so we wait ourselves.
@@ -203,12 +235,16 @@ bool WindowBackend::waitsForScreen() const {
     return vsync_ && !(SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
-void WindowBackend::waitOutFrame() const {
-    const int fps = std::max(1, Time::targetFrameRate());
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
-    const double wait = 1.0 / fps - elapsed;
-    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+void WindowBackend::waitOutFrame(int fps) {
+    // A schedule rather than a sleep per frame: the sleeps' overshoot does not add up, so N a second is N.
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, fps)));
+    const auto now = std::chrono::steady_clock::now();
+    nextPresent_ += period;
+    if (nextPresent_ + period < now)
+        nextPresent_ = now;  // behind by more than a frame (a stall): start the schedule again from here
+    else if (nextPresent_ > now)
+        std::this_thread::sleep_until(nextPresent_);
 }
 
 void WindowBackend::pumpEvents() {

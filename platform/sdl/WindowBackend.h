@@ -14,10 +14,11 @@
 namespace engine {
 
 /// A resizable window: the game area letterboxed to 9:16 inside it (HiDPI-aware), frames of real length,
-/// shown with vsync or paced to the target frame rate. Reads the mouse, touches, keys and game controllers,
-/// tells the game when the window loses the focus and where it is, and goes full screen when asked. A
-/// full-screen request that the display does not carry out within a moment (no window manager, say) is
-/// given up: the window stays a window and the log says so; nothing waits for it.
+/// paced to the player's frame rate (`Time::playerFrameRate`, by default the game's target): with vsync
+/// when that is the display's own rate, else on a clock of our own. Reads the mouse, touches, keys and game
+/// controllers, tells the game when the window loses the focus and where it is, and goes full screen when
+/// asked. A full-screen request that the display does not carry out within a moment (no window manager, say)
+/// is given up: the window stays a window and the log says so; nothing waits for it.
 class WindowBackend final : public Backend {
 public:
     struct Settings {
@@ -38,8 +39,10 @@ public:
 
     /// Real time since the last frame began (the engine's clock clamps a long stall).
     bool beginFrame(float& seconds) override;
-    /// Without vsync (or while minimised), waits out the rest of the target frame time first.
+    /// Without vsync (or while minimised), waits out the rest of the frame's time first.
     void endFrame() override;
+    /// Frames a second the window is paced to now; 0 is the display's own rate, with vsync.
+    static int pace();
     Stage& stage() override { return stage_; }
 
 protected:
@@ -53,8 +56,12 @@ private:
     /// Drawable pixels per window coordinate: above 1 on a HiDPI screen.
     Vec2 pixelsPerPoint(int outputWidth, int outputHeight) const;
     bool waitsForScreen() const;
-    /// Sleeps out what is left of the target frame time since the last frame was shown.
-    void waitOutFrame() const;
+    /// The display's refresh rate, 0 when SDL does not know it.
+    int displayRate() const;
+    /// Vsync on when the pace is the display's own rate (and the renderer can), off otherwise.
+    void followPace(int fps, int display);
+    /// Sleeps until this frame's place on a steady schedule of `fps` frames a second.
+    void waitOutFrame(int fps);
     void setFullscreen(bool on);
     /// Whether the window now covers its display as a full-screen window.
     bool coversDisplay() const;
@@ -67,6 +74,7 @@ private:
     SdlVideo video_;
     SdlOwned<SDL_Window> window_;
     SdlOwned<SDL_Renderer> sdl_;
+    bool canVsync_;  ///< the renderer was made with vsync and can switch it
     bool vsync_;
     Stage stage_;
     SdlInput input_;
@@ -75,7 +83,7 @@ private:
     bool fullscreen_ = false;   ///< what the window is asked to be
     std::optional<std::chrono::steady_clock::time_point> fullscreenAsked_;  ///< not yet confirmed
     std::chrono::steady_clock::time_point frameBegan_;
-    std::uint64_t lastPresent_ = 0;  ///< SDL's performance counter when the last frame was shown
+    std::chrono::steady_clock::time_point nextPresent_;  ///< when the paced frame is due to be shown
 };
 
 }  // namespace engine

@@ -138,3 +138,21 @@ TEST(Options, TheDataFolderDefaultsToTheXdgFolder) {
     EXPECT_EQ(defaultDataDir(), "/home/pilot/.local/share/verdax-skies");
     setenv("HOME", home.c_str(), 1);
 }
+
+TEST(Options, FrameRateIsANumberOrTheDisplays) {
+    const std::string dir = tempDir();
+    const std::vector<std::pair<std::string, int>> good = {{"", -1}, {"144", 144}, {"display", 0}, {"1000", 1000}};
+    for (const auto& [text, want] : good) {
+        std::vector<std::string> args{"--data-dir", dir};
+        if (!text.empty()) args.insert(args.end(), {"--fps", text});
+        auto r = parse(args);
+        ASSERT_TRUE(r.options) << text << ": " << r.message;
+        EXPECT_EQ(r.options->fps, want) << text;
+    }
+    for (const std::string bad : {"0", "-60", "1001", "fast", "60hz", "Display"}) {
+        auto r = parse({"--data-dir", dir, "--fps", bad});
+        EXPECT_FALSE(r.options) << bad;
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.message.find("--fps expects a number from 1 to 1000 or 'display'"), std::string::npos) << r.message;
+    }
+}
