@@ -52,6 +52,7 @@ struct CloudField {
             auto& s = c.add<engine::SpriteRenderer>();
             s.picture = "cloud_" + std::to_string(i % 3) + ".svg";
             s.size = {3.2f, 2.0f};
+            s.isStatic = true;
         }
         scene->endBuild();
         backend->attach(*scene);

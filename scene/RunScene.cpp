@@ -224,6 +224,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
         s.size = {3.6f, 2.25f};               // about twenty in view at the field's centre: sky, not fog
         s.color = {1.0f, 1.0f, 1.0f, 0.55f};  // see-through, so a missile under a cloud stays visible
         s.sortingOrder = kOrderClouds;
+        s.isStatic = true;  // the field moves only as a whole, with its parent
         clouds.cloudsList.push_back(t.ref());
     }
 

@@ -31,6 +31,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    forgetWorld();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(worldPos);
@@ -48,12 +49,37 @@ void Transform::unlinkFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    forgetWorld();
 }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorld() * m : m;
+// A transform is never its own parent: the next `localToWorld` makes the matrix again.
+void Transform::forgetWorld() {
+    if (world_) world_->parent = this;
+}
+
+const glm::mat4& Transform::localToWorld() const {
+    const glm::mat4* parentMatrix = parent_ ? &parent_->localToWorld() : nullptr;
+    const std::uint32_t parentVersion = parent_ ? parent_->world_->version : 0;
+    if (!world_) world_ = std::make_unique<WorldCache>();
+    WorldCache& c = *world_;
+    if (c.version != 0 && c.parent == parent_ && c.parentVersion == parentVersion && c.position == localPosition &&
+        c.rotation == localRotation && c.scale == localScale)
+        return c.matrix;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                        glm::scale(glm::mat4(1.0f), localScale);
+    c.matrix = parentMatrix ? *parentMatrix * m : m;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentVersion = parentVersion;
+    if (++c.version == 0) c.version = 1;
+    return c.matrix;
+}
+
+std::uint32_t Transform::worldVersion() const {
+    localToWorld();
+    return world_->version;
 }
 
 Vec3 Transform::position() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -47,7 +49,11 @@ public:
     /// Local-to-world point and direction transforms.
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
-    glm::mat4 localToWorld() const;
+    /// Cached: made again only when this transform's local values, its parent or the parent's matrix
+    /// changed since it was last asked for, so the fields may still be written directly.
+    const glm::mat4& localToWorld() const;
+    /// Goes up by one each time `localToWorld` is made again (never 0): a change of the world frame.
+    std::uint32_t worldVersion() const;
 
 private:
     friend class SceneObject;
@@ -56,8 +62,20 @@ private:
     friend class SceneCopier;
     /// Leaves the parent's children without any hook or change of place (an object being freed).
     void unlinkFromParent();
+    void forgetWorld();
+    /// The world matrix and the values it was made from.
+    struct WorldCache {
+        Vec3 position{0.0f};
+        Quat rotation = identityRotation();
+        Vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint32_t parentVersion = 0;
+        std::uint32_t version = 0;
+        glm::mat4 matrix{1.0f};
+    };
     SceneObject* owner_;
     Transform* parent_ = nullptr;
+    mutable std::unique_ptr<WorldCache> world_;  ///< made on first use: most transforms are never asked
     std::vector<Transform*> children_;
 };
 

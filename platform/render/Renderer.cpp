@@ -12,6 +12,7 @@
 #include "platform/render/ParticleField.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
@@ -30,6 +31,20 @@ struct Renderer::View {
     float originX, originY;  ///< renderer pixels of the game area's bottom-left corner
 
     bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
+
+    /// Corners of the viewed volume in world space, its depth range widened by `margin` each way: the
+    /// near rectangle, then the far one, in the same order.
+    void corners(float margin, Vec3 (&out)[8]) const {
+        const glm::mat3 toWorld = glm::transpose(toView);
+        const float depths[2] = {orthographic ? nearClip - margin : std::max(0.0f, nearClip - margin),
+                                 farClip + margin};
+        for (int i = 0; i < 2; ++i) {
+            const float d = depths[i];
+            const float hw = orthographic ? halfWidth : d * tanX, hh = orthographic ? halfHeight : d * tanY;
+            const Vec3 local[4] = {{-hw, -hh, d}, {-hw, hh, d}, {hw, hh, d}, {hw, -hh, d}};
+            for (int k = 0; k < 4; ++k) out[i * 4 + k] = position + toWorld * local[k];
+        }
+    }
 
     /// Whether a sphere around `center` may reach into the view.
     bool mayShow(const Vec3& center, float radius) const {
@@ -71,10 +86,16 @@ struct Renderer::View {
 
 namespace {
 
-glm::mat4 localMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-           glm::scale(glm::mat4(1.0f), t.localScale);
+/// How much a frame can stretch what lies in it at most (its Frobenius norm, safe even when sheared).
+float stretchOf(const glm::mat4& m) {
+    const glm::mat3 axes(m);
+    return std::sqrt(glm::dot(axes[0], axes[0]) + glm::dot(axes[1], axes[1]) + glm::dot(axes[2], axes[2]));
 }
+
+const glm::mat4 kIdentity(1.0f);
+
+/// Tiled quads and particles are drawn after the sprites of their sorting order, in the order found.
+constexpr std::uint64_t kAfterSprites = 1ull << 62;
 
 float longestEdge(const Vec2 p[4]) { return std::max(glm::length(p[1] - p[0]), glm::length(p[3] - p[0])); }
 
@@ -98,34 +119,6 @@ void Renderer::setArea(int x, int y, int width, int height) {
     areaH_ = height;
 }
 
-const glm::mat4& Renderer::parentWorld(const Transform* parent) {
-    static const glm::mat4 identity(1.0f);
-    if (!parent) {
-        lastParentScale_ = 1.0f;
-        return identity;
-    }
-    if (parent == lastParent_) {
-        lastParentScale_ = lastParentScaleCached_;
-        return lastParentWorld_;
-    }
-    auto it = parentCache_.find(parent);
-    glm::mat4 world;
-    if (it != parentCache_.end()) {
-        world = it->second;
-    } else {
-        world = parentWorld(parent->parent()) * localMatrix(*parent);
-        parentCache_.emplace(parent, world);
-    }
-    lastParent_ = parent;
-    lastParentWorld_ = world;
-    // How much the parent's frame can stretch a child at most (its Frobenius norm, safe even when sheared).
-    const glm::mat3 axes(world);
-    lastParentScaleCached_ =
-        std::sqrt(glm::dot(axes[0], axes[0]) + glm::dot(axes[1], axes[1]) + glm::dot(axes[2], axes[2]));
-    lastParentScale_ = lastParentScaleCached_;
-    return lastParentWorld_;
-}
-
 std::vector<const Camera*> Renderer::activeCameras(Scene& scene) const {
     std::vector<const Camera*> cameras;
     for (Component* c : scene.all<Camera>())
@@ -142,7 +135,8 @@ void Renderer::render(Scene& scene) {
     if (!rasterize_) {
         const std::vector<const Camera*> cameras = activeCameras(scene);
         for (std::size_t i = 0; i < cameras.size(); ++i)
-            collectSprites(scene, makeView(*cameras[i]), false, i == 0, i + 1 < cameras.size());
+            collectSprites(makeView(*cameras[i]), false, i == 0, i + 1 < cameras.size());
+        fileStrays();
         return;
     }
     batch_.resetCounters();
@@ -154,6 +148,7 @@ void Renderer::render(Scene& scene) {
 
     const std::vector<const Camera*> cameras = activeCameras(scene);
     for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0, i + 1 < cameras.size());
+    fileStrays();
 
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (overlay_) stats_.drawn += overlay_->draw(scene, areaX_, areaY_, areaH_);
@@ -208,7 +203,7 @@ void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera, 
     }
 
     items_.clear();
-    collectSprites(scene, view, true, firstCamera, moreCameras);
+    collectSprites(view, true, firstCamera, moreCameras);
     collectQuads(scene, view);
     collectParticles(scene, view);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -220,66 +215,124 @@ void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera, 
     stats_.drawn += static_cast<int>(items_.size());
 }
 
-int Renderer::collectSprites(Scene& scene, const View& view, bool keepItems, bool firstCamera, bool moreCameras) {
-    parentCache_.clear();
-    lastParent_ = nullptr;
-    int seen = 0;
-    auto cull = [&](SpriteRenderer* sprite) {
-        const Transform& t = sprite->object().transform();
-        const glm::mat4& parent = parentWorld(t.parent());
-        const Vec3 center(parent * Vec4(t.localPosition, 1.0f));
-        // A sphere that holds the quad whatever its rotation: most sprites are rejected on this alone.
-        const float hx = std::fabs(t.localScale.x * sprite->size.x) * 0.5f;
-        const float hy = std::fabs(t.localScale.y * sprite->size.y) * 0.5f;
-        if (!view.mayShow(center, lastParentScale_ * (hx + hy))) return;
-        const glm::mat3 axes = glm::mat3(parent) * glm::mat3_cast(t.localRotation);
-        const Vec3 ax = axes[0] * (t.localScale.x * sprite->size.x * 0.5f);
-        const Vec3 ay = axes[1] * (t.localScale.y * sprite->size.y * 0.5f);
-        const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
-        bool drawn = false;
-        if (keepItems) {
-            drawn = addQuad(view, corners, sprite->picture, kFullUv, sprite->color, sprite->sortingOrder);
-        } else {
-            Vec2 p[4];
-            bool inFront = true;
-            for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
-            drawn = inFront && view.overlaps(p);
-        }
-        if (drawn && !sprite->visible) {
-            sprite->visible = true;
-            ++seen;
-        }
-    };
+bool Renderer::cullSprite(SpriteRenderer& sprite, const glm::mat4& parent, float parentScale, const View& view,
+                          bool keepItems) {
+    const Transform& t = sprite.object().transform();
+    const Vec3 center(parent * Vec4(t.localPosition, 1.0f));
+    // A sphere that holds the quad whatever its rotation: most sprites are rejected on this alone.
+    const float hx = std::fabs(t.localScale.x * sprite.size.x) * 0.5f;
+    const float hy = std::fabs(t.localScale.y * sprite.size.y) * 0.5f;
+    if (!view.mayShow(center, parentScale * (hx + hy))) return false;
+    const glm::mat3 axes = glm::mat3(parent) * glm::mat3_cast(t.localRotation);
+    const Vec3 ax = axes[0] * (t.localScale.x * sprite.size.x * 0.5f);
+    const Vec3 ay = axes[1] * (t.localScale.y * sprite.size.y * 0.5f);
+    const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
+    bool drawn = false;
+    if (keepItems) {
+        drawn = addQuad(view, corners, sprite.picture, kFullUv, sprite.color, sprite.sortingOrder, sprite.serial());
+    } else {
+        Vec2 p[4];
+        bool inFront = true;
+        for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
+        drawn = inFront && view.overlaps(p);
+    }
+    if (!drawn || sprite.visible) return false;
+    sprite.visible = true;
+    return true;
+}
 
+int Renderer::collectSprites(const View& view, bool keepItems, bool firstCamera, bool moreCameras) {
+    SpriteRegistry& registry = SpriteRegistry::current();
+    int seen = 0;
+    auto cullMoving = [&](SpriteRenderer* sprite) {
+        const Transform* parent = sprite->object().transform().parent();
+        const glm::mat4& world = parent ? parent->localToWorld() : kIdentity;
+        if (cullSprite(*sprite, world, parent ? stretchOf(world) : 1.0f, view, keepItems)) ++seen;
+    };
     if (!firstCamera) {
         // Later cameras look only at the layers they draw, as sorted by the first one.
         for (int layer = 0; layer < 32; ++layer)
             if (view.drawsLayer(layer))
-                for (SpriteRenderer* sprite : byLayer_[static_cast<std::size_t>(layer)]) cull(sprite);
-        return seen;
+                for (SpriteRenderer* sprite : byLayer_[static_cast<std::size_t>(layer)]) cullMoving(sprite);
+        return seen + collectStaticSprites(view, keepItems);
     }
+    // What the last frame saw is forgotten: sprites that left since, and the static ones it marked.
+    registry.fileArrivals();
+    for (Handle h : registry.takeLeft())
+        if (auto* s = static_cast<SpriteRenderer*>(Registry::find(h))) s->visible = false;
+    for (Handle h : seenStatic_)
+        if (auto* s = static_cast<SpriteRenderer*>(Registry::find(h))) s->visible = false;
+    seenStatic_.clear();
     for (auto& layer : byLayer_) layer.clear();
-    for (Component* c : scene.all<SpriteRenderer>()) {
-        auto* sprite = static_cast<SpriteRenderer*>(c);
+    strays_.clear();
+    for (SpriteRenderer* sprite : registry.moving()) {
         ++stats_.considered;
         sprite->visible = false;
+        if (sprite->isStatic) strays_.push_back(sprite);  // made static since it was enabled: filed after this frame
         if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
         const int layer = sprite->object().layer;
         if (layer < 0 || layer >= 32) continue;
         if (moreCameras) byLayer_[static_cast<std::size_t>(layer)].push_back(sprite);
-        if (view.drawsLayer(layer)) cull(sprite);
+        if (view.drawsLayer(layer)) cullMoving(sprite);
+    }
+    return seen + collectStaticSprites(view, keepItems);
+}
+
+int Renderer::collectStaticSprites(const View& view, bool keepItems) {
+    int seen = 0;
+    for (const auto& [parent, grid] : SpriteRegistry::current().grids()) {
+        const glm::mat4& world = parent ? parent->localToWorld() : kIdentity;
+        const glm::mat4 toLocal = glm::inverse(world);
+        const float stretch = parent ? stretchOf(world) : 1.0f;
+        // The view's volume in the parent's frame, deep enough for the largest sprite in any frame.
+        Vec3 corners[8];
+        view.corners(grid->largest() * stretch, corners);
+        for (Vec3& c : corners) c = Vec3(toLocal * Vec4(c, 1.0f));
+        candidates_.clear();
+        const std::size_t knownStrays = strays_.size();
+        grid->query(corners, candidates_, strays_);
+        for (SpriteRenderer* sprite : candidates_) {
+            ++stats_.considered;
+            if (!sprite->isStatic) strays_.push_back(sprite);  // may move from now on: filed after this frame
+            if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
+            if (!view.drawsLayer(sprite->object().layer)) continue;
+            if (!cullSprite(*sprite, world, stretch, view, keepItems)) continue;
+            seenStatic_.push_back(sprite->handle());
+            ++seen;
+        }
+        // Moved against the parent since they were filed: looked at where they are now, filed after the frame.
+        for (std::size_t i = knownStrays; i < strays_.size(); ++i) {
+            SpriteRenderer& sprite = *strays_[i];
+            if (!sprite.shown || sprite.color.a <= 0.0f || !sprite.isActiveAndEnabled()) continue;
+            if (!view.drawsLayer(sprite.object().layer)) continue;
+            const Transform* actual = sprite.transform().parent();
+            const glm::mat4& frame = actual ? actual->localToWorld() : kIdentity;
+            if (!cullSprite(sprite, frame, actual ? stretchOf(frame) : 1.0f, view, keepItems)) continue;
+            seenStatic_.push_back(sprite.handle());
+            ++seen;
+        }
     }
     return seen;
 }
 
+void Renderer::fileStrays() {
+    SpriteRegistry& registry = SpriteRegistry::current();
+    for (SpriteRenderer* sprite : strays_) {
+        registry.refile(*sprite);
+        if (sprite->visible && sprite->isStatic)
+            seenStatic_.push_back(sprite->handle());  // cleared from the grid side now
+    }
+    strays_.clear();
+}
+
 bool Renderer::addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4],
-                       const Rgba& color, int sortingOrder) {
+                       const Rgba& color, int sortingOrder, std::uint64_t sequence) {
     Item item;
     for (int i = 0; i < 4; ++i)
         if (!view.project(world[i], item.corners[i])) return false;  // crosses the camera's plane
     if (!view.overlaps(item.corners)) return false;
     item.sortingOrder = sortingOrder;
-    item.sequence = static_cast<int>(items_.size());
+    item.sequence = sequence;
     const TextureCache::Texture* texture = textures_.get(picture, longestEdge(item.corners));
     item.texture = texture ? texture->texture : nullptr;
     for (int i = 0; i < 4; ++i) item.uv[i] = uv[i];
@@ -295,7 +348,7 @@ void Renderer::collectQuads(Scene& scene, const View& view) {
         if (!view.drawsLayer(quad->object().layer)) continue;
         const Material& m = *quad->material;
         const Transform& t = quad->transform();
-        const glm::mat4 world = parentWorld(t.parent()) * localMatrix(t);
+        const glm::mat4& world = t.localToWorld();
         const Vec2 offset = m.getTextureOffset("_MainTex");
         const Vec2 scale = m.textureScale;
         // The quad is cut at every seam of the repeating texture, so each cell maps one copy of it.
@@ -323,7 +376,7 @@ void Renderer::collectQuads(Scene& scene, const View& view) {
                                     {u0 - ku, 1.0f - (v1 - kv)},
                                     {u1 - ku, 1.0f - (v1 - kv)},
                                     {u1 - ku, 1.0f - (v0 - kv)}};
-                addQuad(view, corners, m.texture, uv, m.color, quad->sortingOrder);
+                addQuad(view, corners, m.texture, uv, m.color, quad->sortingOrder, kAfterSprites + items_.size());
             }
         }
     }
@@ -338,7 +391,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
         // Puffs lie flat in the play plane, the picture's top towards +Z.
         const Vec3 corners[4] = {at + Vec3{-h, 0.0f, -h}, at + Vec3{-h, 0.0f, h}, at + Vec3{h, 0.0f, h},
                                  at + Vec3{h, 0.0f, -h}};
-        addQuad(view, corners, system.picture, kFullUv, color, system.sortingOrder);
+        addQuad(view, corners, system.picture, kFullUv, color, system.sortingOrder, kAfterSprites + items_.size());
     };
     for (Component* c : scene.all<ParticleSystem>()) {
         auto* system = static_cast<ParticleSystem*>(c);
@@ -358,7 +411,10 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
 }
 
 int Renderer::cullSprites(Scene& scene, const Camera& camera) {
-    return collectSprites(scene, makeView(camera), false, true, false);
+    (void)scene;
+    const int seen = collectSprites(makeView(camera), false, true, false);
+    fileStrays();
+    return seen;
 }
 
 }  // namespace engine

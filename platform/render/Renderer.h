@@ -62,7 +62,7 @@ public:
 private:
     struct Item {
         int sortingOrder;
-        int sequence;
+        std::uint64_t sequence;  ///< sprites by their creation, then the tiled quads and particles
         SDL_Texture* texture;
         Vec2 corners[4];  ///< renderer pixels
         Vec2 uv[4];
@@ -74,15 +74,20 @@ private:
     void drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras);
     std::vector<const Camera*> activeCameras(Scene& scene) const;
     /// Culls the sprites against one view (and draws them with `keepItems`); returns how many it newly sees.
-    /// The first camera of a frame clears every sprite's visibility and, when more cameras follow, sorts
-    /// the shown sprites by layer so that those look only at the layers they draw.
-    int collectSprites(Scene& scene, const View& view, bool keepItems, bool firstCamera, bool moreCameras);
+    /// The first camera of a frame clears what was seen before and, when more cameras follow, sorts the
+    /// moving sprites by layer so that those look only at the layers they draw.
+    int collectSprites(const View& view, bool keepItems, bool firstCamera, bool moreCameras);
+    /// The static sprites of every grid that the view reaches.
+    int collectStaticSprites(const View& view, bool keepItems);
+    /// Culls one sprite under a parent frame; true when it is newly seen this frame.
+    bool cullSprite(SpriteRenderer& sprite, const glm::mat4& parent, float parentScale, const View& view,
+                    bool keepItems);
+    /// Files again the sprites found moved or changed during the frame's pass.
+    void fileStrays();
     void collectQuads(Scene& scene, const View& view);
     void collectParticles(Scene& scene, const View& view);
     bool addQuad(const View& view, const Vec3 world[4], const std::string& picture, const Vec2 uv[4], const Rgba& color,
-                 int sortingOrder);
-    /// World matrix of a parent, cached for the frame; also sets lastParentScale_.
-    const glm::mat4& parentWorld(const Transform* parent);
+                 int sortingOrder, std::uint64_t sequence);
 
     SDL_Renderer* sdl_;
     TextureCache textures_;
@@ -91,11 +96,9 @@ private:
     int areaX_ = 0, areaY_ = 0, areaW_ = 0, areaH_ = 0;
     std::vector<Item> items_;
     std::array<std::vector<SpriteRenderer*>, 32> byLayer_;
-    std::unordered_map<const Transform*, glm::mat4> parentCache_;
-    const Transform* lastParent_ = nullptr;
-    glm::mat4 lastParentWorld_{1.0f};
-    float lastParentScaleCached_ = 1.0f;
-    float lastParentScale_ = 1.0f;  ///< of the parent last asked for (1 for none)
+    std::vector<Handle> seenStatic_;  ///< static sprites marked visible this frame, to clear in the next
+    std::vector<SpriteRenderer*> candidates_;
+    std::vector<SpriteRenderer*> strays_;  ///< sprites to file again once the frame's pass is over
     Stats stats_;
     bool rasterize_ = true;
 };

@@ -222,4 +222,86 @@ TEST_F(RendererTest, CapturedFramesSurviveAPngRoundTrip) {
     EXPECT_FALSE(engine::FrameCapture::savePng(engine::Picture{}, dir.file("empty.png")));
 }
 
+// Two fields of the same sprites under two parents, one filed static and one looked at every frame: the
+// camera must see exactly the same of each, however the parents and the camera move.
+TEST_F(RendererTest, StaticSpritesAreSeenThroughTheirParentsGridAsIfLookedAtOneByOne) {
+    engine::SceneObject& staticField = scene->create("Static field");
+    engine::SceneObject& movingField = scene->create("Moving field");
+    std::vector<std::pair<engine::SpriteRenderer*, engine::SpriteRenderer*>> twins;
+    for (int x = -12; x <= 12; ++x)
+        for (int z = -12; z <= 12; ++z) {
+            auto make = [&](engine::SceneObject& parent, bool isStatic) {
+                engine::SceneObject& o = scene->create("cloud", &parent);
+                o.transform().localPosition = {x * 7.0f, 1.0f, z * 7.0f};
+                o.transform().localRotation = flat;
+                auto& s = o.add<engine::SpriteRenderer>();
+                s.size = {3, 2};
+                s.isStatic = isStatic;
+                return &s;
+            };
+            twins.emplace_back(make(staticField, true), make(movingField, false));
+        }
+    auto expectTwinsAlike = [&](const char* step) {
+        int seen = 0;
+        for (auto [a, b] : twins) {
+            EXPECT_EQ(a->isVisible(), b->isVisible())
+                << step << " at " << a->transform().localPosition.x << ", " << a->transform().localPosition.z;
+            seen += a->isVisible() ? 1 : 0;
+        }
+        EXPECT_GT(seen, 0) << step;
+        EXPECT_LT(seen, 100) << step << ": most of the field is out of view";
+    };
+    auto both = [&](auto change) {
+        change(staticField.transform());
+        change(movingField.transform());
+    };
+    frames(1);
+    expectTwinsAlike("at rest");
+    both([](engine::Transform& t) { t.localPosition = {31, 0, -45}; });
+    frames(1);
+    expectTwinsAlike("parents moved");
+    both([](engine::Transform& t) {
+        t.localRotation = engine::eulerDegrees({0, 37, 0});
+        t.localScale = engine::Vec3{1.7f};
+    });
+    camera->transform().localPosition = {-20, 10, 30};
+    frames(1);
+    expectTwinsAlike("parents turned and scaled, camera moved");
+    camera->orthographic = false;  // a perspective view reaches further at the sides
+    camera->transform().localPosition = {0, 25, 0};
+    frames(1);
+    expectTwinsAlike("perspective");
+}
+
+TEST_F(RendererTest, AStaticSpriteThatLeavesOrMovesIsNoLongerSeenWhereItWas) {
+    engine::SceneObject& field = scene->create("Field");
+    auto make = [&](Vec3 at) -> engine::SpriteRenderer& {
+        auto& s = scene->create("cloud", &field).add<engine::SpriteRenderer>();
+        s.transform().localPosition = at;
+        s.transform().localRotation = flat;
+        s.isStatic = true;
+        return s;
+    };
+    auto& goesOff = make({0, 0, 0});
+    auto& destroyed = make({2, 0, 2});
+    auto& moved = make({-2, 0, -2});
+    frames(1);
+    ASSERT_TRUE(goesOff.isVisible() && destroyed.isVisible() && moved.isVisible());
+    goesOff.setEnabled(false);
+    scene->destroy(destroyed.object());
+    // Against the rules for a static sprite, but still right while a camera sees it: into another cell.
+    moved.transform().localPosition = {1, 0, 1};
+    frames(1);
+    EXPECT_FALSE(goesOff.isVisible());
+    EXPECT_TRUE(moved.isVisible());
+    moved.transform().localPosition = {80, 0, 0};
+    goesOff.setEnabled(true);
+    frames(1);
+    EXPECT_FALSE(moved.isVisible());
+    EXPECT_TRUE(goesOff.isVisible());
+    scene->destroy(field);  // the whole field goes with its grid
+    frames(2);
+    EXPECT_EQ(renderer().cullSprites(*scene, *camera), 0);
+}
+
 }  // namespace

@@ -1,0 +1,113 @@
+#include "platform/render/SpriteGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+namespace {
+
+/// A sphere that holds the quad whatever its rotation, in the parent's units.
+float radiusOf(const SpriteRenderer& s) {
+    const Vec3& scale = s.transform().localScale;
+    return (std::fabs(scale.x * s.size.x) + std::fabs(scale.y * s.size.y)) * 0.5f;
+}
+
+}  // namespace
+
+std::uint64_t SpriteGrid::key(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+int SpriteGrid::cellOf(float v) {
+    // Far-off or broken positions share the outermost cells rather than overflow.
+    const float c = std::floor(v / kCellSize);
+    return static_cast<int>(std::clamp(c, -1.0e6f, 1.0e6f));
+}
+
+void SpriteGrid::add(SpriteRenderer& sprite) {
+    const Vec3 at = sprite.transform().localPosition;
+    const float r = radiusOf(sprite);
+    const int x = cellOf(at.x), z = cellOf(at.z);
+    if (count_ == 0 && maxX_ < minX_) {
+        minY_ = at.y - r;
+        maxY_ = at.y + r;
+        minX_ = maxX_ = x;
+        minZ_ = maxZ_ = z;
+    }
+    maxRadius_ = std::max(maxRadius_, r);
+    minY_ = std::min(minY_, at.y - r);
+    maxY_ = std::max(maxY_, at.y + r);
+    minX_ = std::min(minX_, x);
+    maxX_ = std::max(maxX_, x);
+    minZ_ = std::min(minZ_, z);
+    maxZ_ = std::max(maxZ_, z);
+    auto& cell = cells_[key(x, z)];
+    sprite.grid_ = this;
+    sprite.cell_ = key(x, z);
+    sprite.slot_ = static_cast<std::uint32_t>(cell.size());
+    cell.push_back(Entry{&sprite, at});
+    ++count_;
+}
+
+void SpriteGrid::remove(SpriteRenderer& sprite) {
+    auto it = cells_.find(sprite.cell_);
+    if (it == cells_.end()) return;
+    auto& cell = it->second;
+    const std::uint32_t slot = sprite.slot_;
+    if (slot >= cell.size() || cell[slot].sprite != &sprite) return;
+    cell[slot] = cell.back();
+    cell[slot].sprite->slot_ = slot;
+    cell.pop_back();
+    if (cell.empty()) cells_.erase(it);
+    sprite.grid_ = nullptr;
+    --count_;
+}
+
+void SpriteGrid::query(const Vec3 (&corners)[8], std::vector<SpriteRenderer*>& out,
+                       std::vector<SpriteRenderer*>& strays) const {
+    if (count_ == 0) return;
+    // The part of the volume inside the slab that holds the sprites: its corners within the slab and the
+    // points where its edges cross the slab's two faces. Their box in X–Z bounds what the view can reach.
+    static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
+    bool any = false;
+    auto take = [&](const Vec3& p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+        any = true;
+    };
+    for (const Vec3& c : corners)
+        if (c.y >= minY_ && c.y <= maxY_) take(c);
+    for (const auto& e : kEdges) {
+        const Vec3 &a = corners[e[0]], &b = corners[e[1]];
+        for (const float face : {minY_, maxY_}) {
+            if ((a.y - face) * (b.y - face) > 0.0f || a.y == b.y) continue;
+            take(a + (b - a) * ((face - a.y) / (b.y - a.y)));
+        }
+    }
+    if (!any) return;
+    const int x0 = std::max(minX_, cellOf(minX - maxRadius_)), x1 = std::min(maxX_, cellOf(maxX + maxRadius_));
+    const int z0 = std::max(minZ_, cellOf(minZ - maxRadius_)), z1 = std::min(maxZ_, cellOf(maxZ + maxRadius_));
+    for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) {
+            auto it = cells_.find(key(x, z));
+            if (it == cells_.end()) continue;
+            for (const Entry& e : it->second) {
+                const Transform& t = e.sprite->transform();
+                if (t.parent() != parent_ || t.localPosition != e.filedAt)
+                    strays.push_back(e.sprite);
+                else
+                    out.push_back(e.sprite);
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "platform/render/SpriteRegistry.h"
+
+#include "platform/core/Context.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+SpriteRegistry& SpriteRegistry::current() { return Context::current().part<SpriteRegistry>(); }
+
+void SpriteRegistry::pushTo(std::vector<SpriteRenderer*>& list, SpriteRenderer& sprite) {
+    sprite.slot_ = static_cast<std::uint32_t>(list.size());
+    list.push_back(&sprite);
+}
+
+void SpriteRegistry::dropFrom(std::vector<SpriteRenderer*>& list, SpriteRenderer& sprite) {
+    const std::uint32_t slot = sprite.slot_;
+    if (slot >= list.size() || list[slot] != &sprite) return;
+    list[slot] = list.back();
+    list[slot]->slot_ = slot;
+    list.pop_back();
+}
+
+void SpriteRegistry::enable(SpriteRenderer& sprite) {
+    if (sprite.filed_ != SpriteRenderer::Filed::no) return;
+    // A static sprite waits for the first frame: the one who made it may still be putting it in place.
+    sprite.filed_ = sprite.isStatic ? SpriteRenderer::Filed::arriving : SpriteRenderer::Filed::moving;
+    pushTo(sprite.isStatic ? arriving_ : moving_, sprite);
+}
+
+void SpriteRegistry::disable(SpriteRenderer& sprite) {
+    switch (sprite.filed_) {
+        case SpriteRenderer::Filed::no:
+            return;
+        case SpriteRenderer::Filed::moving:
+            dropFrom(moving_, sprite);
+            break;
+        case SpriteRenderer::Filed::arriving:
+            dropFrom(arriving_, sprite);
+            break;
+        case SpriteRenderer::Filed::grid:
+            if (SpriteGrid* grid = sprite.grid_) {
+                grid->remove(sprite);
+                if (grid->empty()) grids_.erase(grid->parent());  // its parent may be going too
+            }
+            break;
+    }
+    sprite.filed_ = SpriteRenderer::Filed::no;
+    left_.push_back(sprite.handle());  // the next frame clears what it saw of it
+}
+
+void SpriteRegistry::file(SpriteRenderer& sprite) {
+    const Transform* parent = sprite.transform().parent();
+    auto& grid = grids_[parent];
+    if (!grid) grid = std::make_unique<SpriteGrid>(parent);
+    grid->add(sprite);
+    sprite.filed_ = SpriteRenderer::Filed::grid;
+}
+
+void SpriteRegistry::fileArrivals() {
+    for (SpriteRenderer* sprite : arriving_) file(*sprite);
+    arriving_.clear();
+}
+
+void SpriteRegistry::refile(SpriteRenderer& sprite) {
+    if (sprite.filed_ == SpriteRenderer::Filed::no) return;
+    const auto handle = sprite.handle();
+    disable(sprite);
+    if (!left_.empty() && left_.back() == handle) left_.pop_back();  // it stays enabled
+    sprite.filed_ = sprite.isStatic ? SpriteRenderer::Filed::grid : SpriteRenderer::Filed::moving;
+    if (sprite.isStatic)
+        file(sprite);
+    else
+        pushTo(moving_, sprite);
+}
+
+std::vector<Handle> SpriteRegistry::takeLeft() {
+    std::vector<Handle> out;
+    out.swap(left_);
+    return out;
+}
+
+}  // namespace engine
