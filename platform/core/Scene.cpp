@@ -129,8 +129,10 @@ void Scene::runFixedSteps() {
     const int steps = Time::takeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         Time::setInFixedStep(true);
+        for (FrameSystem* s : systemsNow()) s->fixedStepBegins(*this);
         hooks_.dispatch<ObjectStore::Hook::fixedStep>();
         for (FrameSystem* s : systemsNow()) s->physicsStep(*this, Time::kFixedStep);
+        for (FrameSystem* s : systemsNow()) s->fixedStepEnded(*this);
         Time::setInFixedStep(false);
     }
 }

@@ -26,6 +26,9 @@ public:
     virtual void pollEvents(Scene&) {}
     /// Inside each fixed step, after the components' fixed-step hooks; reports trigger contacts.
     virtual void physicsStep(Scene&, float /*dt*/) {}
+    /// Around each fixed step: before its hooks, and after every system's physics step.
+    virtual void fixedStepBegins(Scene&) {}
+    virtual void fixedStepEnded(Scene&) {}
     /// After the late updates.
     virtual void render(Scene&) {}
     /// Right before the objects of a reloaded scene are destroyed.

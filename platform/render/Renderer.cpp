@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleField.h"
@@ -130,12 +131,16 @@ std::vector<const Camera*> Renderer::activeCameras(Scene& scene) const {
     return cameras;
 }
 
+void Renderer::seeAll(const std::vector<const Camera*>& cameras) {
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        collectSprites(makeView(*cameras[i]), false, i == 0, i + 1 < cameras.size());
+}
+
 void Renderer::render(Scene& scene) {
     stats_ = {};
+    const std::vector<const Camera*> cameras = activeCameras(scene);
+    if (!capturing_) seeAll(cameras);
     if (!rasterize_) {
-        const std::vector<const Camera*> cameras = activeCameras(scene);
-        for (std::size_t i = 0; i < cameras.size(); ++i)
-            collectSprites(makeView(*cameras[i]), false, i == 0, i + 1 < cameras.size());
         fileStrays();
         return;
     }
@@ -146,8 +151,9 @@ void Renderer::render(Scene& scene) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
-    const std::vector<const Camera*> cameras = activeCameras(scene);
-    for (std::size_t i = 0; i < cameras.size(); ++i) drawCamera(scene, *cameras[i], i == 0, i + 1 < cameras.size());
+    interpolator_.apply(Time::fixedStepFraction());
+    for (const Camera* camera : cameras) drawCamera(scene, *camera);
+    interpolator_.restore();
     fileStrays();
 
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -157,15 +163,20 @@ void Renderer::render(Scene& scene) {
 }
 
 void Renderer::drawForCapture(Scene& scene) {
-    // The game reads what was seen in the frame's pass; a picture taken afterwards must not change it.
-    const auto& sprites = scene.all<SpriteRenderer>();
-    std::vector<char> seen(sprites.size());
-    for (std::size_t i = 0; i < sprites.size(); ++i) seen[i] = static_cast<SpriteRenderer*>(sprites[i])->visible;
+    // The game reads what was seen in the frame's own pass: a picture taken afterwards only draws.
     const bool was = rasterize_;
     rasterize_ = true;
+    capturing_ = true;
     render(scene);
+    capturing_ = false;
     rasterize_ = was;
-    for (std::size_t i = 0; i < sprites.size(); ++i) static_cast<SpriteRenderer*>(sprites[i])->visible = seen[i];
+}
+
+Vec3 Renderer::drawnPosition(const Transform& transform) {
+    interpolator_.apply(Time::fixedStepFraction());
+    const Vec3 drawn = transform.position();
+    interpolator_.restore();
+    return drawn;
 }
 
 Renderer::View Renderer::makeView(const Camera& camera) const {
@@ -190,7 +201,7 @@ Renderer::View Renderer::makeView(const Camera& camera) const {
     return view;
 }
 
-void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras) {
+void Renderer::drawCamera(Scene& scene, const Camera& camera) {
     const View view = makeView(camera);
     SDL_Rect clip{areaX_ + static_cast<int>(std::lround(view.pixels.x)),
                   areaY_ + areaH_ - static_cast<int>(std::lround(view.pixels.y + view.pixels.height)),
@@ -203,7 +214,7 @@ void Renderer::drawCamera(Scene& scene, const Camera& camera, bool firstCamera, 
     }
 
     items_.clear();
-    collectSprites(view, true, firstCamera, moreCameras);
+    collectSprites(view, true, false, false);
     collectQuads(scene, view);
     collectParticles(scene, view);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -227,16 +238,12 @@ bool Renderer::cullSprite(SpriteRenderer& sprite, const glm::mat4& parent, float
     const Vec3 ax = axes[0] * (t.localScale.x * sprite.size.x * 0.5f);
     const Vec3 ay = axes[1] * (t.localScale.y * sprite.size.y * 0.5f);
     const Vec3 corners[4] = {center - ax - ay, center - ax + ay, center + ax + ay, center + ax - ay};
-    bool drawn = false;
-    if (keepItems) {
-        drawn = addQuad(view, corners, sprite.picture, kFullUv, sprite.color, sprite.sortingOrder, sprite.serial());
-    } else {
-        Vec2 p[4];
-        bool inFront = true;
-        for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
-        drawn = inFront && view.overlaps(p);
-    }
-    if (!drawn || sprite.visible) return false;
+    if (keepItems)
+        return addQuad(view, corners, sprite.picture, kFullUv, sprite.color, sprite.sortingOrder, sprite.serial());
+    Vec2 p[4];
+    bool inFront = true;
+    for (int i = 0; i < 4; ++i) inFront = inFront && view.project(corners[i], p[i]);
+    if (!inFront || !view.overlaps(p) || sprite.visible) return false;
     sprite.visible = true;
     return true;
 }
@@ -249,6 +256,13 @@ int Renderer::collectSprites(const View& view, bool keepItems, bool firstCamera,
         const glm::mat4& world = parent ? parent->localToWorld() : kIdentity;
         if (cullSprite(*sprite, world, parent ? stretchOf(world) : 1.0f, view, keepItems)) ++seen;
     };
+    if (keepItems) {
+        for (SpriteRenderer* sprite : registry.moving())
+            if (sprite->shown && sprite->color.a > 0.0f && sprite->isActiveAndEnabled() &&
+                view.drawsLayer(sprite->object().layer))
+                cullMoving(sprite);
+        return collectStaticSprites(view, true);
+    }
     if (!firstCamera) {
         // Later cameras look only at the layers they draw, as sorted by the first one.
         for (int layer = 0; layer < 32; ++layer)
@@ -296,7 +310,7 @@ int Renderer::collectStaticSprites(const View& view, bool keepItems) {
             if (!sprite->isStatic) strays_.push_back(sprite);  // may move from now on: filed after this frame
             if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
             if (!view.drawsLayer(sprite->object().layer)) continue;
-            if (!cullSprite(*sprite, world, stretch, view, keepItems)) continue;
+            if (!cullSprite(*sprite, world, stretch, view, keepItems) || keepItems) continue;
             seenStatic_.push_back(sprite->handle());
             ++seen;
         }
@@ -307,7 +321,7 @@ int Renderer::collectStaticSprites(const View& view, bool keepItems) {
             if (!view.drawsLayer(sprite.object().layer)) continue;
             const Transform* actual = sprite.transform().parent();
             const glm::mat4& frame = actual ? actual->localToWorld() : kIdentity;
-            if (!cullSprite(sprite, frame, actual ? stretchOf(frame) : 1.0f, view, keepItems)) continue;
+            if (!cullSprite(sprite, frame, actual ? stretchOf(frame) : 1.0f, view, keepItems) || keepItems) continue;
             seenStatic_.push_back(sprite.handle());
             ++seen;
         }

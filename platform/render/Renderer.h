@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/render/GeometryBatch.h"
+#include "platform/render/MotionInterpolator.h"
 #include "platform/render/TextureCache.h"
 
 struct SDL_Renderer;
@@ -38,6 +39,12 @@ public:
     void setArea(int x, int y, int width, int height);
 
     void render(Scene& scene) override;
+    void fixedStepBegins(Scene& scene) override { interpolator_.stepBegins(scene); }
+    void fixedStepEnded(Scene&) override { interpolator_.stepEnded(); }
+    /// Draws what moves in fixed steps between its last two steps (on by default).
+    MotionInterpolator& interpolator() { return interpolator_; }
+    /// Where a transform is drawn in a picture taken now: its world position, interpolated.
+    Vec3 drawnPosition(const Transform& transform);
     /// Off: each frame only marks what the cameras see (headless runs, where nobody looks at most
     /// frames); `drawForCapture` then draws one frame on demand.
     void setRasterize(bool on) { rasterize_ = on; }
@@ -71,12 +78,15 @@ private:
     struct View;
 
     View makeView(const Camera& camera) const;
-    void drawCamera(Scene& scene, const Camera& camera, bool firstCamera, bool moreCameras);
+    void drawCamera(Scene& scene, const Camera& camera);
     std::vector<const Camera*> activeCameras(Scene& scene) const;
-    /// Culls the sprites against one view (and draws them with `keepItems`); returns how many it newly sees.
+    /// Culls the sprites against one view: marks what it sees (`see`), or draws it (`draw`, visibility
+    /// untouched, since the drawing may stand between two steps); returns how many it newly sees.
     /// The first camera of a frame clears what was seen before and, when more cameras follow, sorts the
     /// moving sprites by layer so that those look only at the layers they draw.
     int collectSprites(const View& view, bool keepItems, bool firstCamera, bool moreCameras);
+    /// Every camera's visibility pass, on the positions the game has.
+    void seeAll(const std::vector<const Camera*>& cameras);
     /// The static sprites of every grid that the view reaches.
     int collectStaticSprites(const View& view, bool keepItems);
     /// Culls one sprite under a parent frame; true when it is newly seen this frame.
@@ -99,8 +109,10 @@ private:
     std::vector<Handle> seenStatic_;  ///< static sprites marked visible this frame, to clear in the next
     std::vector<SpriteRenderer*> candidates_;
     std::vector<SpriteRenderer*> strays_;  ///< sprites to file again once the frame's pass is over
+    MotionInterpolator interpolator_;
     Stats stats_;
     bool rasterize_ = true;
+    bool capturing_ = false;  ///< drawing a picture on demand: what the cameras saw stays as it was
 };
 
 }  // namespace engine

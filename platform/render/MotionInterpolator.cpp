@@ -1,0 +1,70 @@
+#include "platform/render/MotionInterpolator.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace engine {
+
+void MotionInterpolator::track(Transform& root) {
+    Motion& m = motions_[&root];
+    if (m.began == step_) return;  // a root of several drawn things
+    m.object = root.object().handle();
+    m.fromPosition = root.localPosition;
+    m.fromRotation = root.localRotation;
+    m.began = step_;
+}
+
+void MotionInterpolator::stepBegins(Scene& scene) {
+    if (!enabled_) return;
+    ++step_;
+    // What can be drawn: the moving sprites, the grids' parents, the cameras, the tiled quads, the effects.
+    SpriteRegistry& registry = SpriteRegistry::current();
+    for (SpriteRenderer* sprite : registry.moving()) track(sprite->transform().root());
+    for (const auto& [parent, grid] : registry.grids())
+        if (parent) track(const_cast<Transform&>(*parent).root());
+    for (const auto* list : {&scene.all<Camera>(), &scene.all<QuadRenderer>(), &scene.all<ParticleSystem>()})
+        for (Component* c : *list)
+            if (c->isActiveAndEnabled()) track(c->transform().root());
+    // Roots no longer drawn are forgotten (their transforms may be gone by the next step).
+    std::erase_if(motions_, [this](const auto& entry) { return entry.second.began != step_; });
+}
+
+void MotionInterpolator::stepEnded() {
+    if (!enabled_) return;
+    for (auto& [root, m] : motions_) {
+        if (m.began != step_ || !Registry::find(m.object)) continue;
+        m.toPosition = root->localPosition;
+        m.toRotation = root->localRotation;
+        m.ended = step_;
+    }
+}
+
+void MotionInterpolator::apply(float fraction) {
+    saved_.clear();
+    if (!enabled_) return;
+    for (auto& [constRoot, m] : motions_) {
+        if (m.ended != step_ || !Registry::find(m.object)) continue;
+        auto* root = const_cast<Transform*>(constRoot);
+        // What was moved since the step (by a frame hook, or put somewhere new) is drawn where it is.
+        const bool position = root->localPosition == m.toPosition && m.fromPosition != m.toPosition;
+        const bool rotation = root->localRotation == m.toRotation && m.fromRotation != m.toRotation;
+        if (!position && !rotation) continue;
+        saved_.push_back(Saved{root, root->localPosition, root->localRotation});
+        if (position) root->localPosition = glm::mix(m.fromPosition, m.toPosition, fraction);
+        if (rotation) root->localRotation = glm::slerp(m.fromRotation, m.toRotation, fraction);
+    }
+}
+
+void MotionInterpolator::restore() {
+    for (const Saved& s : saved_) {
+        s.root->localPosition = s.position;
+        s.root->localRotation = s.rotation;
+    }
+    saved_.clear();
+}
+
+}  // namespace engine
