@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +31,7 @@ struct ShapeKey {
 
 struct FixtureEntry {
     Handle collider;
+    Collider* source = nullptr;  ///< the collider, valid while its object is not destroyed
     b2Fixture* fixture = nullptr;
     ShapeKey key;
     std::uint32_t stamp = 0;
@@ -40,8 +42,16 @@ struct BodyEntry {
     Handle object;
     std::uint32_t stamp = 0;
     std::vector<FixtureEntry> fixtures;
-    Rigidbody* moving = nullptr;  ///< the body's Rigidbody while forces move it, from this step's placing
+    Rigidbody* moving = nullptr;            ///< the body's Rigidbody while forces move it, from this step's placing
+    SceneObject* owner = nullptr;           ///< valid while it is not destroyed
+    Rigidbody* rigid = nullptr;             ///< the owner's Rigidbody, enabled or not
+    Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  ///< the world rotation `heading` was worked out from
+    float heading = 0.0f;
 };
+
+/// Bit for bit: a write of the same value leaves Box2D as it was, a zero of the other sign may not.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(const b2Vec2& a, float x, float y) { return same(a.x, x) && same(a.y, y); }
 
 std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
     // Contacts are unordered: the same two objects give the same key either way round.
@@ -51,8 +61,7 @@ std::uint64_t pairKey(std::uint64_t a, std::uint64_t b) {
 
 /// Heading of a transform in Box2D's frame: counter-clockwise in x–y, while a positive turn about world +Y
 /// is clockwise seen from above, hence the sign.
-float headingOf(const Transform& t) {
-    const Quat r = t.rotation();
+float headingOf(const Quat& r) {
     Vec3 f = r * kForward;
     if (std::fabs(f.x) + std::fabs(f.z) < 1e-6f) f = r * kUp;  // laid flat: its up axis points along the heading
     return std::atan2(-f.x, f.z);
@@ -83,6 +92,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     std::vector<std::pair<Handle, Handle>> begun;
     std::unordered_set<std::uint64_t> begunKeys;
     std::uint32_t stamp = 0;
+    std::uint64_t rosterSeen = ~0ull;  ///< the roster's count at the last full look at the scene
+    std::vector<BodyEntry*> order;     ///< the bodies in the order the full look places them
     std::size_t lastContacts = 0;
     float stepLength = 0.02f;
 
@@ -114,7 +125,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
             def.userData.pointer = static_cast<uintptr_t>(o.handle().key());
             const Vec3 p = o.transform().position();
             def.position.Set(p.x, p.z);
-            def.angle = headingOf(o.transform());
+            def.angle = engine::headingOf(o.transform().rotation());
             e.body = world.CreateBody(&def);
             e.object = o.handle();
         }
@@ -126,7 +137,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         auto it = std::find_if(e.fixtures.begin(), e.fixtures.end(),
                                [&](const FixtureEntry& f) { return f.collider == c.handle(); });
         if (it == e.fixtures.end()) {
-            e.fixtures.push_back(FixtureEntry{c.handle(), nullptr, key, 0});
+            e.fixtures.push_back(FixtureEntry{c.handle(), &c, nullptr, key, 0});
             it = e.fixtures.end() - 1;
         } else if (!(it->key == key)) {
             e.body->DestroyFixture(it->fixture);
@@ -134,6 +145,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
             it->key = key;
         }
         it->stamp = stamp;
+        it->source = &c;
         if (it->fixture) return;
         b2FixtureDef def;
         def.isSensor = key.sensor;
@@ -157,8 +169,26 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         e.fixtures.clear();
     }
 
-    /// Bodies for live colliders and rigid bodies; bodies of destroyed, inactive or disabled ones are dropped.
+    /// Nothing joined or left and no shape changed since the last full look: only the bodies are placed,
+    /// in the same order, writing to Box2D only what changed.
+    bool quickSync() {
+        if (BodyRoster::current().changes != rosterSeen) return false;
+        for (BodyEntry* e : order) {
+            if (e->owner->isDestroyed()) return false;
+            for (const FixtureEntry& f : e->fixtures)
+                if (!(keyOf(*f.source, f.key.circle, f.source->transform().lossyScale()) == f.key)) return false;
+        }
+        for (BodyEntry* e : order) place(*e);
+        return true;
+    }
+
     void sync(Scene& scene) {
+        if (!quickSync()) fullSync(scene);
+    }
+
+    /// Bodies for live colliders and rigid bodies; bodies of destroyed, inactive or disabled ones are dropped.
+    void fullSync(Scene& scene) {
+        rosterSeen = BodyRoster::current().changes;
         ++stamp;
         for (const bool circle : {false, true}) {
             // Making bodies never touches the scene's lists, so they are walked as they stand.
@@ -173,6 +203,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
             if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
             bodyFor(c->object()).stamp = stamp;
         }
+        order.clear();
         for (auto it = bodies.begin(); it != bodies.end();) {
             BodyEntry& e = it->second;
             if (e.stamp != stamp) {
@@ -188,24 +219,34 @@ struct PhysicsSystem::Impl : public b2ContactListener {
                     ++f;
                 }
             }
+            e.owner = static_cast<SceneObject*>(Registry::find(e.object));
+            e.rigid = e.owner->get<Rigidbody>();
+            order.push_back(&e);
             place(e);
             ++it;
         }
     }
 
-    static Rigidbody* movingBody(SceneObject& o) {
-        auto* rb = o.get<Rigidbody>();
+    static Rigidbody* movingBody(const BodyEntry& e) {
+        Rigidbody* rb = e.rigid;
         return rb && rb->enabled() && !rb->isKinematic ? rb : nullptr;
     }
 
+    static float headingOf(BodyEntry& e, const Quat& r) {
+        if (!(r == e.rotation)) {
+            e.rotation = r;
+            e.heading = engine::headingOf(r);
+        }
+        return e.heading;
+    }
+
     void place(BodyEntry& e) {
-        auto& o = *static_cast<SceneObject*>(Registry::find(e.object));
-        const Transform& t = o.transform();
+        const Transform& t = e.owner->transform();
         const Vec3 p = t.position();
-        const float angle = headingOf(t);
+        const float angle = headingOf(e, t.rotation());
         const b2Vec2 bp = e.body->GetPosition();
         const bool moved = bp.x != p.x || bp.y != p.z;
-        e.moving = movingBody(o);
+        e.moving = movingBody(e);
         if (Rigidbody* rb = e.moving) {
             // A body moved by forces is teleported only when code moved it; its turn (set by code, e.g. a
             // missile's homing) is reached through an angular velocity over the step, so Box2D moves it once
@@ -217,17 +258,21 @@ struct PhysicsSystem::Impl : public b2ContactListener {
                 b2MassData md{mass, b2Vec2{0.0f, 0.0f}, mass};
                 e.body->SetMassData(&md);
             }
-            e.body->SetLinearDamping(std::max(0.0f, rb->drag));
-            e.body->SetLinearVelocity(b2Vec2{rb->velocity.x, rb->velocity.z});
-            e.body->SetAngularVelocity(wrapAngle(angle - e.body->GetAngle()) / stepLength);
-            e.body->ApplyForceToCenter(b2Vec2{rb->pendingForce.x, rb->pendingForce.z}, true);
+            const float damping = std::max(0.0f, rb->drag);
+            if (!same(e.body->GetLinearDamping(), damping)) e.body->SetLinearDamping(damping);
+            if (!same(e.body->GetLinearVelocity(), rb->velocity.x, rb->velocity.z))
+                e.body->SetLinearVelocity(b2Vec2{rb->velocity.x, rb->velocity.z});
+            const float spin = wrapAngle(angle - e.body->GetAngle()) / stepLength;
+            if (!same(e.body->GetAngularVelocity(), spin)) e.body->SetAngularVelocity(spin);
+            if (rb->pendingForce.x != 0.0f || rb->pendingForce.z != 0.0f)
+                e.body->ApplyForceToCenter(b2Vec2{rb->pendingForce.x, rb->pendingForce.z}, true);
             rb->pendingForce = Vec3{0.0f};
         } else {
             if (moved || e.body->GetAngle() != angle) e.body->SetTransform(b2Vec2{p.x, p.z}, angle);
             if (!e.body->IsFixedRotation()) e.body->SetFixedRotation(true);
-            e.body->SetLinearVelocity(b2Vec2{0.0f, 0.0f});
-            e.body->SetAngularVelocity(0.0f);
-            e.body->SetLinearDamping(0.0f);
+            if (!same(e.body->GetLinearVelocity(), 0.0f, 0.0f)) e.body->SetLinearVelocity(b2Vec2{0.0f, 0.0f});
+            if (!same(e.body->GetAngularVelocity(), 0.0f)) e.body->SetAngularVelocity(0.0f);
+            if (!same(e.body->GetLinearDamping(), 0.0f)) e.body->SetLinearDamping(0.0f);
         }
     }
 
@@ -237,14 +282,16 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         return a;
     }
 
+    /// Only what Box2D moved goes back to the transforms and bodies.
     void writeBack() {
-        for (auto& [key, e] : bodies) {
-            Rigidbody* rb = e.moving;  // nothing runs between placing and here that could destroy it
+        for (BodyEntry* e : order) {
+            Rigidbody* rb = e->moving;  // nothing runs between placing and here that could destroy it
             if (!rb) continue;
             Transform& t = rb->transform();
-            const b2Vec2 bp = e.body->GetPosition();
-            const b2Vec2 v = e.body->GetLinearVelocity();
-            t.setPosition(Vec3{bp.x, t.position().y, bp.y});
+            const b2Vec2 bp = e->body->GetPosition();
+            const b2Vec2 v = e->body->GetLinearVelocity();
+            const bool still = !t.parent() && same(t.localPosition.x, bp.x) && same(t.localPosition.z, bp.y);
+            if (!still) t.setPosition(Vec3{bp.x, t.position().y, bp.y});
             rb->velocity = Vec3{v.x, 0.0f, v.y};
         }
     }
@@ -265,6 +312,8 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     void clear() {
         for (auto& [key, e] : bodies) destroyBody(e);
         bodies.clear();
+        order.clear();
+        rosterSeen = ~0ull;
         begun.clear();
         begunKeys.clear();
     }

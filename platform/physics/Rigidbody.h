@@ -1,8 +1,18 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace engine {
+
+/// Counts the colliders and rigid bodies switched on or off in a context, so that the physics system
+/// looks at the scene's lists again only when one was.
+struct BodyRoster {
+    std::uint64_t changes = 0;
+    static BodyRoster& current();
+    static void changed() { ++current().changes; }
+};
 
 /// A body moved by forces in the X–Z plane (world Y is height and stays fixed).
 class Rigidbody : public Component {
@@ -14,6 +24,10 @@ public:
     /// Adds a force (mass × units / s²) that acts through the next physics step.
     void addForce(const Vec3& force) { pendingForce += force; }
     Vec3 pendingForce{0.0f};
+
+protected:
+    void onEnable() override { BodyRoster::changed(); }
+    void onDisable() override { BodyRoster::changed(); }
 };
 
 /// A contact volume. Triggers report the begin of a touch to both sides and never push.
@@ -21,6 +35,10 @@ class Collider : public Component {
 public:
     bool isTrigger = true;
     Vec3 center{0.0f};  ///< offset in the object's local frame
+
+protected:
+    void onEnable() override { BodyRoster::changed(); }
+    void onDisable() override { BodyRoster::changed(); }
 };
 
 /// A box in the object's local X–Z plane (size.y is ignored).

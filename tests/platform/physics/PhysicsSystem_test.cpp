@@ -185,4 +185,33 @@ TEST_F(PhysicsSystemTest, ReloadDropsEveryBody) {
     EXPECT_EQ(physics.bodyCount(), 1u);
 }
 
+// Between steps in which nothing joins or leaves, only what changed reaches Box2D: each change must still count.
+TEST_F(PhysicsSystemTest, ChangesBetweenQuietStepsStillReachTheBody) {
+    SceneObject& o = circle("body", {0, 0, 0});
+    auto& rb = o.add<Rigidbody>();
+    frames(5);
+    EXPECT_EQ(o.transform().position(), Vec3(0, 0, 0)) << "a body at rest stays exactly where it is";
+
+    rb.velocity = {2, 0, 0};
+    frames(1);
+    EXPECT_NEAR(o.transform().position().x, 0.04f, 1e-5f);
+    rb.isKinematic = true;  // from now on only code moves it
+    o.transform().localPosition = {10, 0, 0};
+    frames(3);
+    EXPECT_EQ(o.transform().position(), Vec3(10, 0, 0));
+    rb.isKinematic = false;
+    rb.velocity = {0, 0, -1};
+    rb.drag = 0.0f;
+    frames(2);
+    EXPECT_NEAR(o.transform().position().z, -0.04f, 1e-5f);
+    EXPECT_NEAR(o.transform().position().x, 10.0f, 1e-5f);
+
+    // A still neighbour moved onto it by code is met at once.
+    SceneObject& other = circle("other", {30, 0, 0});
+    frames(2);
+    other.transform().localPosition = o.transform().position();
+    frames(1);
+    EXPECT_EQ(probe(other).heard, std::vector<std::string>{"body"});
+}
+
 }  // namespace
