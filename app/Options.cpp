@@ -175,8 +175,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
     app.add_option("--window", window, "window size WxH (default 540x960)");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
-    app.add_option("--fps", fps,
-                   "frames a second of the window: N, or display for the display's own rate (default 60)");
+    app.add_option(
+        "--fps", fps,
+        "frames a second of the window: N, or display for the display's own rate (default: the setting, 60)");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
     app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
     try {
@@ -221,7 +222,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (!fps.empty()) {
         const auto rate = parseFps(fps);
         if (!rate)
-            return fail(fmt::format("--fps expects a number from 1 to 1000 or 'display', not {}", engine::quoted(fps, 30)));
+            return fail(
+                fmt::format("--fps expects a number from 1 to 1000 or 'display', not {}", engine::quoted(fps, 30)));
         o.fps = *rate;
     }
     if (!o.reportPath.empty())

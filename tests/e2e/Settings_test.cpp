@@ -100,6 +100,11 @@ TEST(EndToEndSettings, EveryChangeIsAppliedStoredAndThereOnTheNextStart) {
     EXPECT_EQ(again["reducedMotion"], true);
     EXPECT_EQ(again["difficulty"], "Relaxed");
     EXPECT_EQ(again["playerName"], "AdaLovelace of th");
+
+    // A frame rate asked for on the command line goes over the stored one, and leaves the store alone.
+    ASSERT_EQ(run.start({"--frames", "5", "--fps", "144", "--report", report}), 0) << run.stderrText();
+    EXPECT_EQ(run.report(report)["settings"]["playerFrameRate"], 144);
+    EXPECT_EQ(run.store().at("settingFrameRate"), "1");
 }
 
 TEST(EndToEndSettings, TheSettingsOpenFromTheMenuAndThePauseAndCloseBackToThem) {
