@@ -33,7 +33,10 @@ Vec2 unit(FocusDirection d) {
 
 std::vector<Button*> focusableButtons(Scene& scene) {
     std::vector<Button*> out;
-    for (Button* b : scene.findObjectsOfType<Button>()) {
+    // Asked every frame: the buttons' own list, not a look at every component of the scene (the cloud
+    // field alone has 35,000). Nothing derives from Button, so the list holds them all, in creation order.
+    for (Component* c : scene.all<Button>()) {
+        auto* b = static_cast<Button*>(c);
         if (!b->isActiveAndEnabled() || !b->interactable || !b->navigable) continue;
         const auto* rt = b->object().get<RectTransform>();
         if (!rt) continue;
