@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -70,6 +71,9 @@ void BM_CullingPass35k(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
     state.counters["in_view"] = seen;
+    // Sprites the pass looked at each time: the cost that grows with the field rather than with the view.
+    const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["looked_at"] = field.backend->stage().renderer().stats().considered / passes;
 }
 BENCHMARK(BM_CullingPass35k)->Unit(benchmark::kMicrosecond);
 
