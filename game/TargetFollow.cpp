@@ -2,6 +2,7 @@
 
 #include "game/Plane.h"
 #include "platform/core/Time.h"
+#include "platform/render/MotionInterpolator.h"
 
 void TargetFollow::onFixedStep() {
     if (auto* target = targetToFollow.get()) {
@@ -15,9 +16,11 @@ void TargetFollow::onFixedStep() {
     targetToFollow = plane->object().ref();
     // A later plane (a run started without a reload, a run given one more chance) is framed as the first
     // one was, from its first frame: the camera does not swoop over from where the old one exploded.
-    if (lockedBefore_)
+    if (lockedBefore_) {
         transform().setPosition(plane->transform().position() - offset);
-    else
+        engine::MotionInterpolator::jumped(transform());  // drawn there at once, not on the way
+    } else {
         offset = plane->transform().position() - transform().position();
+    }
     lockedBefore_ = true;
 }

@@ -1,6 +1,9 @@
 #include "platform/render/MotionInterpolator.h"
 
+#include "platform/core/Context.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -8,6 +11,19 @@
 #include "platform/render/SpriteRenderer.h"
 
 namespace engine {
+namespace {
+
+/// The roots that jumped in the step that runs now.
+struct Jumps {
+    std::vector<Handle> roots;
+};
+
+}  // namespace
+
+void MotionInterpolator::jumped(Transform& transform) {
+    if (!Time::inFixedStep()) return;  // moved outside the steps: drawn where it is anyway
+    Context::current().part<Jumps>().roots.push_back(transform.root().object().handle());
+}
 
 void MotionInterpolator::track(Transform& root) {
     Motion& m = motions_[&root];
@@ -19,6 +35,7 @@ void MotionInterpolator::track(Transform& root) {
 }
 
 void MotionInterpolator::stepBegins(Scene& scene) {
+    Context::current().part<Jumps>().roots.clear();
     if (!enabled_) return;
     ++step_;
     // What can be drawn: the moving sprites, the grids' parents, the cameras, the tiled quads, the effects.
@@ -41,6 +58,13 @@ void MotionInterpolator::stepEnded() {
         m.toRotation = root->localRotation;
         m.ended = step_;
     }
+    // Left for the next step's start to clear: every renderer of the context reads them.
+    for (Handle h : Context::current().part<Jumps>().roots)
+        if (auto* object = static_cast<SceneObject*>(Registry::find(h)))
+            if (auto it = motions_.find(&object->transform()); it != motions_.end()) {
+                it->second.fromPosition = it->second.toPosition;
+                it->second.fromRotation = it->second.toRotation;
+            }
 }
 
 void MotionInterpolator::apply(float fraction) {

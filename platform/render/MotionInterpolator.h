@@ -21,6 +21,10 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
 
+    /// A transform put somewhere new inside a fixed step (a camera snapped onto a new plane): its root is
+    /// drawn where that step leaves it, not on the way there.
+    static void jumped(Transform& transform);
+
     void stepBegins(Scene& scene);
     void stepEnded();
 
