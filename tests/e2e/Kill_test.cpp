@@ -40,8 +40,11 @@ struct Records {
     /// Coins plus what the planes bought cost: a purchase moves coins into planes and never changes it.
     long long worth() const {
         long long w = coins;
-        // The prices of the two planes the shopping script buys.
-        for (const auto& [plane, price] : {std::pair{"Biplane,", 30}, std::pair{"Glider,", 100}})
+        // The prices of every plane on sale: the script's drags reach further along the row once the
+        // autopilot's runs have earned enough for a third plane (the quicker the frames, the sooner).
+        for (const auto& [plane, price] :
+             {std::pair{"Biplane,", 30}, std::pair{"Twin Tail,", 60}, std::pair{"Glider,", 100},
+              std::pair{"Bomber,", 150}, std::pair{"Delta,", 250}})
             if (bought.find(plane) != std::string::npos) w += price;
         return w;
     }
