@@ -40,25 +40,13 @@ json indicator(const FollowIcons::SpriteList& list, const engine::Ref<engine::Sp
     return out;
 }
 
-const char* kindName(SpawnInPlaneRadius::ObjectTypeSpawn kind) {
-    switch (kind) {
-        case SpawnInPlaneRadius::ObjectTypeSpawn::missiles:
-            return "missiles";
-        case SpawnInPlaneRadius::ObjectTypeSpawn::points:
-            return "points";
-        case SpawnInPlaneRadius::ObjectTypeSpawn::bonus:
-            return "bonus";
-    }
-    return "unknown";
-}
-
 json spawners(engine::Scene& scene) {
     json out = json::array();
     for (engine::Component* c : scene.all<SpawnInPlaneRadius>()) {
         if (c->isDestroyed()) continue;
         const auto* s = static_cast<SpawnInPlaneRadius*>(c);
         out.push_back(json{{"name", s->object().name},
-                           {"kind", kindName(s->objectTypeSpawn)},
+                           {"kind", toString(s->objectTypeSpawn)},
                            {"radius", s->spawnRadius},
                            {"period", s->secondsToSpawn}});
     }

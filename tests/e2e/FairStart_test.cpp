@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
 constexpr const char* kPlay = R"("x": 270, "y": 380)";        // main menu: play
 constexpr const char* kToastButton = R"("x": 407, "y": 52)";  // the toast's button, right on its card
 constexpr int kPlayFrame = 40;
-
-std::string click(int frame, const char* at) {
-    return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
-                       frame + 2, at);
-}
 
 /// A player who has seen the tutorial, with these ints in the store besides.
 void seedStore(e2e::Run& run, std::map<std::string, int> ints) {

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
 
 // Shop positions in the 540x960 game area (origin bottom-left), as the shop's own tests use them.
 constexpr const char* kMenuShop = R"("x": 170, "y": 240)";
@@ -23,10 +26,6 @@ constexpr const char* kBack = R"("x": 70, "y": 795)";
 std::string at(int frame, const char* type, int x, int y) {
     return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
            ", \"y\": " + std::to_string(y) + "}";
-}
-std::string click(int frame, const char* where) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + where +
-           "}, {\"frame\": " + std::to_string(frame + 2) + ", \"type\": \"release\", " + where + "}";
 }
 std::string dragOnePlane(int frame) {
     std::string s = at(frame, "press", 400, 480);

@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
+using e2e::key;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
 constexpr const char* kPlay = R"("x": 270, "y": 380)";      // main menu: play
 constexpr const char* kContinue = R"("x": 270, "y": 500)";  // one more chance: watch the video
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";  // one more chance: no thanks
-
-std::string click(int frame, const char* at) {
-    return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
-                       frame + 2, at);
-}
-std::string key(int frame, const char* name) {
-    return fmt::format(
-        R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})", frame,
-        name, frame + 1, name);
-}
 
 int count(const std::string& text, const std::string& line) {
     int n = 0;

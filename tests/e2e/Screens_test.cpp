@@ -5,23 +5,17 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
+using e2e::key;
 
 // Positions in the 540x960 game area (origin bottom-left), from the screens' layout at half the
 // 1080x1920 reference size.
 constexpr const char* kPlay = R"("x": 270, "y": 380)";    // main menu: play
 constexpr const char* kResume = R"("x": 270, "y": 510)";  // pause: resume
-
-std::string click(int frame, const char* at) {
-    return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
-                       frame + 2, at);
-}
-std::string key(int frame, const char* name) {
-    return fmt::format(
-        R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})", frame,
-        name, frame + 1, name);
-}
 
 TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
     e2e::Run run;

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::key;
 
 // Points of the 540x960 game area (origin bottom-left), from the layout at half the 1080x1920 reference size.
 // The settings rows lie 64 apart from y 740 down; each row's control is centred at x 395.
@@ -21,11 +24,6 @@ std::string click(int frame, At at) {
     return fmt::format(R"({{"frame": {}, "type": "press", "x": {}, "y": {}}}, )"
                        R"({{"frame": {}, "type": "release", "x": {}, "y": {}}})",
                        frame, at.x, at.y, frame + 2, at.x, at.y);
-}
-std::string key(int frame, const char* name) {
-    return fmt::format(
-        R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})", frame,
-        name, frame + 1, name);
 }
 std::string pad(int frame, const char* button) {
     return fmt::format(R"({{"frame": {}, "type": "padbutton", "button": "{}", "pressed": true}}, )"

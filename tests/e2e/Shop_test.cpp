@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
 constexpr const char* kMenuShop = R"("x": 170, "y": 240)";     // main menu: shop
@@ -20,10 +23,6 @@ constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chanc
 std::string at(int frame, const char* type, int x, int y) {
     return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
            ", \"y\": " + std::to_string(y) + "}";
-}
-std::string click(int frame, const char* where) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"press\", " + where +
-           "}, {\"frame\": " + std::to_string(frame + 2) + ", \"type\": \"release\", " + where + "}";
 }
 /// Drags the row one plane to the left: 100 px in five frames, a still frame, release.
 std::string dragOnePlane(int frame) {

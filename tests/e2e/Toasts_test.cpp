@@ -6,8 +6,12 @@
 #include <string>
 
 #include "Harness.h"
+#include "ScriptEvents.h"
 
 namespace {
+
+using e2e::click;
+using e2e::key;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
 constexpr const char* kPlay = R"("x": 270, "y": 380)";       // main menu: play
@@ -18,15 +22,6 @@ constexpr const char* kShare = R"("x": 327, "y": 175)";      // game-over screen
 constexpr const char* kCopyPath = R"("x": 377, "y": 220)";   // share sheet: copy path
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";   // one more chance: no thanks
 
-std::string click(int frame, const char* at) {
-    return fmt::format(R"({{"frame": {}, "type": "press", {}}}, {{"frame": {}, "type": "release", {}}})", frame, at,
-                       frame + 2, at);
-}
-std::string key(int frame, const char* name) {
-    return fmt::format(
-        R"({{"frame": {}, "type": "keydown", "key": "{}"}}, {{"frame": {}, "type": "keyup", "key": "{}"}})", frame,
-        name, frame + 1, name);
-}
 std::string drag(int frame, int fromX, int toX) {
     std::string s = fmt::format(R"({{"frame": {}, "type": "press", "x": {}, "y": 480}})", frame, fromX);
     for (int i = 1; i <= 5; ++i)
