@@ -116,7 +116,8 @@ void SteeringWheel::steerWithKeys() {
 }
 
 void SteeringWheel::springBack() {
-    if (wheelBeingHeld || keyHeld_ || padHeld_ || std::fabs(wheelAngle) <= std::numeric_limits<float>::epsilon()) return;
+    if (wheelBeingHeld || keyHeld_ || padHeld_ || std::fabs(wheelAngle) <= std::numeric_limits<float>::epsilon())
+        return;
     const float step = wheelReleasedSpeed * engine::Time::deltaTime();
     if (step > std::fabs(wheelAngle))
         wheelAngle = 0.0f;

@@ -11,8 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/services/ServiceOverlays.h"
 #include "ui/GUIManager.h"
-#include "ui/Toast.h"
 #include "ui/MainMenuGUI.h"
+#include "ui/Toast.h"
 
 namespace {
 

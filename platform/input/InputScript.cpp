@@ -156,8 +156,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
         if (!e["type"].is_string()) check.fail("\"type\" must be a text, not " + shown(e["type"]));
         const std::string type = e["type"].get<std::string>();
         auto t = std::find_if(kTypes.begin(), kTypes.end(), [&](const auto& p) { return type == p.first; });
-        if (t == kTypes.end())
-            check.fail("unknown type " + quoted(type, 40) + " (expected " + nameList(kTypes) + ")");
+        if (t == kTypes.end()) check.fail("unknown type " + quoted(type, 40) + " (expected " + nameList(kTypes) + ")");
         ev.type = t->second;
 
         const bool hasFrame = e.contains("frame"), hasTime = e.contains("time");
@@ -200,8 +199,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
                 if (!e["key"].is_string()) check.fail("\"key\" must be a text, not " + shown(e["key"]));
                 const auto key = keyNamed(e["key"].get<std::string>());
                 if (!key)
-                    check.fail("unknown key " + quoted(e["key"].get<std::string>(), 40) + " (expected " + nameList(kKeys) +
-                               ")");
+                    check.fail("unknown key " + quoted(e["key"].get<std::string>(), 40) + " (expected " +
+                               nameList(kKeys) + ")");
                 ev.key = *key;
                 allowed.push_back("key");
                 break;
@@ -217,7 +216,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& name,
             case Event::Type::padbutton: {
                 const std::string name = check.textField(e, "button");
                 const auto button = named(kPadButtons, name);
-                if (!button) check.fail("unknown button " + quoted(name, 40) + " (expected " + nameList(kPadButtons) + ")");
+                if (!button)
+                    check.fail("unknown button " + quoted(name, 40) + " (expected " + nameList(kPadButtons) + ")");
                 ev.button = *button;
                 if (!e.contains("pressed")) check.fail("missing field \"pressed\"");
                 if (!e["pressed"].is_boolean())

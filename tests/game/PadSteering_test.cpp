@@ -20,8 +20,11 @@ TEST(PadSteeringTest, TheStickTurnsTheWheelAsAFingerOnTheRimWould) {
     };
     const std::vector<Case> cases = {
         {"pushed right, up, left",
-         {{{1.0f, 0.0f}, true, 90.0f}, {{0.0f, 0.0f}, false, 0.0f}, {{0.0f, 1.0f}, true, 0.0f},
-          {{0.0f, 0.0f}, false, 0.0f}, {{-1.0f, 0.0f}, true, -90.0f}}},
+         {{{1.0f, 0.0f}, true, 90.0f},
+          {{0.0f, 0.0f}, false, 0.0f},
+          {{0.0f, 1.0f}, true, 0.0f},
+          {{0.0f, 0.0f}, false, 0.0f},
+          {{-1.0f, 0.0f}, true, -90.0f}}},
         {"round clockwise past a half turn and on",
          {{{0.0f, 1.0f}, true, 0.0f},
           {{1.0f, 0.0f}, true, 90.0f},
@@ -29,11 +32,13 @@ TEST(PadSteeringTest, TheStickTurnsTheWheelAsAFingerOnTheRimWould) {
           {{-1.0f, 0.0f}, true, 270.0f},
           {{0.0f, 1.0f}, true, 360.0f},
           {{1.0f, 0.0f}, true, 450.0f}}},
-        {"round anticlockwise from the left", {{{-1.0f, 0.0f}, true, -90.0f}, {{0.0f, -1.0f}, true, -180.0f},
-                                               {{1.0f, 0.0f}, true, -270.0f}}},
+        {"round anticlockwise from the left",
+         {{{-1.0f, 0.0f}, true, -90.0f}, {{0.0f, -1.0f}, true, -180.0f}, {{1.0f, 0.0f}, true, -270.0f}}},
         {"a worn stick resting off centre does not steer", {{{0.1f, 0.15f}, false, 0.0f}}},
         {"the dead zone lets go; the next push starts afresh",
-         {{{1.0f, 0.0f}, true, 90.0f}, {{0.0f, -1.0f}, true, 180.0f}, {{0.1f, 0.0f}, false, 0.0f},
+         {{{1.0f, 0.0f}, true, 90.0f},
+          {{0.0f, -1.0f}, true, 180.0f},
+          {{0.1f, 0.0f}, false, 0.0f},
           {{0.0f, -1.0f}, true, 180.0f}}},
     };
     for (const Case& c : cases) {
