@@ -103,6 +103,18 @@ void VerdaxGameManager::EndRunWithoutOneMoreChance() {
     GameOver(0.0f);
 }
 
+void VerdaxGameManager::ReportRunEnd() {
+    if (runEndReported_) return;
+    runEndReported_ = true;
+    const int score = ScoreHandler::instance ? ScoreHandler::instance->score : 0;
+    if (auto t = timer.get()) {
+        engine::Log::info(fmt::format("Run over after {:.1f} s with {} score on {}", t->timer, score,
+                                      Difficulty::name(Difficulty::current().level)));
+        RelaxedOffer::recordRun(t->timer);
+    }
+    if (auto board = Leaderboard::instance) board->reportScore(static_cast<std::int64_t>(score));
+}
+
 engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     gameState = GameState::gameover;
     if (auto wheel = gameWheelControl.get()) wheel->setActive(false);
@@ -111,17 +123,9 @@ engine::Routine VerdaxGameManager::gameOverRoutine(float delay) {
     chanceOffered_ = false;
     if (auto sounds = SoundsManager::instance) sounds->PlayGameOverSound();
     const bool firstEndOfRun = !runEndReported_;
-    runEndReported_ = true;
-    if (auto t = timer.get(); t && firstEndOfRun) {
-        engine::Log::info(fmt::format("Run over after {:.1f} s with {} score on {}", t->timer,
-                                      ScoreHandler::instance ? ScoreHandler::instance->score : 0,
-                                      Difficulty::name(Difficulty::current().level)));
-        RelaxedOffer::recordRun(t->timer);  // before the game-over screen asks
-    }
+    ReportRunEnd();  // before the game-over screen asks for the short-run count
     const auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance;
     if (ads) ads->HideBanner();
-    if (auto board = Leaderboard::instance; board && firstEndOfRun)
-        board->reportScore(static_cast<std::int64_t>(ScoreHandler::instance ? ScoreHandler::instance->score : 0));
     onShowGameOverGUI.invoke();
     if (firstEndOfRun && !onInterstitialClosed_)
         onInterstitialClosed_ =

@@ -44,6 +44,11 @@ public:
     void EndRunWithoutOneMoreChance();
     /// The one-more-chance screen stands where the game-over screen would: the run may yet go on.
     bool oneMoreChanceOffered() const { return chanceOffered_; }
+    /// The plane is lost and the game-over delay runs: the run's end is not yet reported or offered a chance.
+    bool runEndPending() const { return gameState == GameState::gameover && !runEndReported_ && !chanceOffered_; }
+    /// Reports the run's end (its log line, the short-run count and the leaderboard) if nothing has yet; a
+    /// scene left during the game-over delay calls it, so no run goes unreported.
+    void ReportRunEnd();
 
 protected:
     void onCreate() override;

@@ -10,8 +10,8 @@
 void InGameGUI::onCreate() { instance = this; }
 
 void InGameGUI::onUpdate() {
-    // Between the plane's explosion and the game-over screen the screen stays, but its buttons say they
-    // can no longer be pressed (Esc presses the same button).
+    // Between the plane's explosion and the game-over screen the buttons still open their screens (the
+    // delay waits on game time while they freeze it); under the one-more-chance offer they cannot be pressed.
     const bool live = runGoesOn();
     for (const auto* b : {&pauseButton, &tutorialButton})
         if (auto* button = b->get(); button && button->interactable != live) button->interactable = live;
@@ -21,10 +21,9 @@ void InGameGUI::onUpdate() {
     if (specialPointsText) specialPointsText->text = std::to_string(score->specialPoints);
 }
 
-// Once the plane is gone the run is over: a pause opened during the game-over delay would hold back the
-// game-over screen, and its home button would drop the run's end unreported.
 bool InGameGUI::runGoesOn() const {
-    return VerdaxGameManager::instance && VerdaxGameManager::instance->gameState == VerdaxGameManager::GameState::game;
+    const VerdaxGameManager* gm = VerdaxGameManager::instance.get();
+    return gm && (gm->gameState == VerdaxGameManager::GameState::game || gm->runEndPending());
 }
 
 void InGameGUI::OnPauseButtonClick() {

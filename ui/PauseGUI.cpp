@@ -1,6 +1,7 @@
 #include "ui/PauseGUI.h"
 
 #include "game/BackgroundMusic.h"
+#include "game/VerdaxGameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -36,6 +37,8 @@ void PauseGUI::OnCloseButtonClick() {
 
 void PauseGUI::onHomeButtonClick() {
     if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    // Home during the game-over delay leaves a run that is over: it is reported before the scene goes.
+    if (auto gm = VerdaxGameManager::instance; gm && gm->runEndPending()) gm->ReportRunEnd();
     if (BackgroundMusic::instance) BackgroundMusic::instance->FadeMusic(false);
     scene().requestReload();
     Deactivate(1.0f);

@@ -1,6 +1,7 @@
 #include "ui/TutorialGUI.h"
 
 #include "game/SoundsManager.h"
+#include "game/VerdaxGameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -51,6 +52,8 @@ void TutorialGUI::OnCloseButtonClick() {
 
 void TutorialGUI::onHomeButtonClick() {
     if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    // Home during the game-over delay leaves a run that is over: it is reported before the scene goes.
+    if (auto gm = VerdaxGameManager::instance; gm && gm->runEndPending()) gm->ReportRunEnd();
     scene().requestReload();
     Deactivate();
 }

@@ -16,6 +16,7 @@ using e2e::key;
 // 1080x1920 reference size.
 constexpr const char* kPlay = R"("x": 270, "y": 380)";    // main menu: play
 constexpr const char* kResume = R"("x": 270, "y": 510)";  // pause: resume
+constexpr const char* kHome = R"("x": 270, "y": 390)";    // pause: home
 
 TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
     e2e::Run run;
@@ -41,6 +42,43 @@ TEST(EndToEndScreens, FromTheMenuThroughTheTutorialAndAPauseBackIntoTheRun) {
         const auto png = run.png(run.path(shot));
         ASSERT_TRUE(png) << shot;
         EXPECT_GT(png->distinctColours(), 50u) << shot << " looks blank";
+    }
+}
+
+// Seed 7 flown straight without ads (so no one more chance) loses the plane before frame 380 and shows the
+// game-over screen before frame 450; P at 390 falls inside that delay.
+TEST(EndToEndScreens, APauseInTheGameOverDelayHoldsTheGameOverBackAndHomeStillReportsTheRun) {
+    struct Row {
+        const char* what;
+        std::string after;  ///< what the pause screen gets
+        int frames;
+        const char* state;
+        const char* screen;
+        int reports;  ///< runs reported to the leaderboard
+    };
+    const std::vector<Row> rows = {
+        {"paused", "", 520, "gameover", "pause", 0},
+        {"resumed: the delay runs out later", click(600, kResume), 640, "gameover", "inGame", 0},
+        {"resumed: and then the game-over screen", click(600, kResume), 760, "gameover", "gameOver", 1},
+        {"home", click(600, kHome), 640, "menu", "mainMenu", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        e2e::Run run;
+        run.seedStore({{"TUTORIALSHOWN", 1}});
+        std::string events = click(40, kPlay) + ", " + key(390, "p");
+        if (!row.after.empty()) events += ", " + row.after;
+        const std::string report = run.path("r.json");
+        ASSERT_EQ(run.start({"--frames", std::to_string(row.frames), "--seed", "7", "--ads", "fail", "--input-script",
+                             run.write("s.json", "[" + events + "]"), "--report", report}),
+                  0)
+            << run.stderrText();
+        const auto r = run.report(report);
+        EXPECT_EQ(r["gameState"], row.state);
+        EXPECT_EQ(r["screens"]["activeScreen"], row.screen) << r["screens"]["openScreens"].dump();
+        EXPECT_EQ(r["services"]["leaderboard"]["reports"], row.reports);
+        const std::string log = run.log();
+        EXPECT_EQ(log.find("Run over after") != std::string::npos, row.reports > 0) << log;
     }
 }
 

@@ -296,16 +296,28 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
              t.frames(30);
          },
          1, 1, "inGame"},
+        // The pause may open in the game-over delay; the delay runs on game time, so it waits for the pause.
         {"pause pressed, Esc and focus lost during the game-over delay",
          [](ScreensTest& t) {
              t.play();
              t.gm().GameOver(1.0f);
              t.frames(5);
-             EXPECT_FALSE(t.button("Pause")->interactable) << "the screen tells the truth";
-             EXPECT_FALSE(t.button("Tutorial")->interactable);
+             EXPECT_TRUE(t.button("Pause")->interactable) << "the screen tells the truth";
+             EXPECT_TRUE(t.button("Tutorial")->interactable);
              t.click("Pause");
              t.key(Key::escape);
              engine::Application::notifyFocusLost();
+             t.seconds(1.1f);
+         },
+         1, 1, "pause"},
+        {"the pause opened in the game-over delay and closed again",
+         [](ScreensTest& t) {
+             t.play();
+             t.gm().GameOver(1.0f);
+             t.frames(5);
+             t.click("Pause");
+             t.seconds(2.0f);
+             t.click("Resume");
              t.seconds(1.1f);
          },
          1, 1, "gameOver"},
