@@ -26,6 +26,6 @@ protected:
     void onTriggerBegin(engine::SceneObject& other) override;
 
 private:
-    engine::Routine protectFor(float seconds);
+    engine::Routine protectFor(float period);
     double protectedUntil_ = 0.0;  ///< game time at which the latest protection period ends
 };

@@ -19,7 +19,7 @@ public:
     /// kept under `kMaxFileBytes`: when full it becomes "<name>.1.<ext>" (replacing the older one) and a
     /// new one starts. Returns false (and logs why) when the file cannot be opened.
     static bool openFile(const std::string& path);
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     /// Plain lines on stderr too (by default only warnings and errors reach the terminal).
     static void setVerbose(bool verbose);
     /// Silences stderr (the file and the capture still receive every line).

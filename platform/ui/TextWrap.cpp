@@ -39,7 +39,9 @@ void wrapParagraph(const std::string& paragraph, float maxWidth, const MeasureTe
     bool any = false;
     while (words >> word) {
         any = true;
-        const std::string joined = line.empty() ? word : line + " " + word;
+        std::string joined = line;
+        if (!joined.empty()) joined += ' ';
+        joined += word;
         if (measure(joined) <= maxWidth) {
             line = joined;
             continue;
