@@ -8,6 +8,15 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
+namespace {
+// On release whole turns go and the rest springs back, so the plane does not keep circling.
+float withoutWholeTurns(float angle) {
+    while (angle >= 360.0f) angle -= 360.0f;
+    while (angle <= -360.0f) angle += 360.0f;
+    return angle;
+}
+}  // namespace
+
 void SteeringWheel::onCreate() {
     instance = engine::Ref<SteeringWheel>(this);
     if (auto* element = UI_Element.get()) rectT = element->object().getRef<engine::RectTransform>();
@@ -97,8 +106,7 @@ void SteeringWheel::DragEvent(const engine::PointerEvent& event) {
 void SteeringWheel::ReleaseEvent(const engine::PointerEvent& event) {
     DragEvent(event);
     wheelBeingHeld = false;
-    while (wheelAngle >= 360.0f) wheelAngle -= 360.0f;
-    while (wheelAngle <= -360.0f) wheelAngle += 360.0f;
+    wheelAngle = withoutWholeTurns(wheelAngle);
 }
 
 void SteeringWheel::steerWithKeys() {
@@ -140,9 +148,7 @@ void SteeringWheel::steerWithPad() {
     padHeld_ = stick && !wheelBeingHeld;  // a finger on the wheel wins over the stick
     if (padHeld_) wheelAngle = stick_.angle();
     if (wasHeld && !padHeld_) {
-        // Let go, as a finger would be: whole turns go, the rest springs back.
-        while (wheelAngle >= 360.0f) wheelAngle -= 360.0f;
-        while (wheelAngle <= -360.0f) wheelAngle += 360.0f;
+        wheelAngle = withoutWholeTurns(wheelAngle);  // let go, as a finger would be
     }
 }
 
