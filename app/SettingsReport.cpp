@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/Difficulty.h"
 #include "game/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
@@ -29,7 +30,7 @@ nlohmann::json settingsReport() {
         out["fullscreen"] = s->fullscreen;
         out["frameRate"] = GameSettings::frameRateName(s->frameRate);
         out["reducedMotion"] = s->reducedMotion;
-        out["difficulty"] = GameSettings::difficultyName(s->difficulty);
+        out["difficulty"] = Difficulty::name(s->difficulty);
         out["playerName"] = s->playerName;
     }
     out["open"] = SettingsGUI::instance && SettingsGUI::instance->isOpen();

@@ -50,7 +50,7 @@ void GameSettings::load() {
     fullscreen = storedFlag(fullscreenPrefsName);
     frameRate = static_cast<FrameRate>(storedInt(frameRatePrefsName, 0, 0, 1));
     reducedMotion = storedFlag(reducedMotionPrefsName);
-    difficulty = static_cast<Difficulty>(storedInt(difficultyPrefsName, 0, 0, 1));
+    difficulty = static_cast<Difficulty::Level>(storedInt(difficultyPrefsName, 0, 0, 1));
     playerName = engine::PrefsStore::getString(playerNamePrefsName, "");
 }
 
@@ -94,7 +94,7 @@ void GameSettings::SetReducedMotion(bool on) {
     engine::PrefsStore::setInt(reducedMotionPrefsName, on ? 1 : 0);
 }
 
-void GameSettings::SetDifficulty(Difficulty level) {
+void GameSettings::SetDifficulty(Difficulty::Level level) {
     difficulty = level;
     engine::PrefsStore::setInt(difficultyPrefsName, static_cast<std::int32_t>(level));
 }
@@ -126,10 +126,6 @@ std::string GameSettings::cleanName(const std::string& name, bool trim) {
 }
 
 bool GameSettings::ReducedMotion() { return instance && instance->reducedMotion; }
-
-const char* GameSettings::difficultyName(Difficulty level) {
-    return level == Difficulty::relaxed ? "Relaxed" : "Classic";
-}
 
 const char* GameSettings::frameRateName(FrameRate rate) { return rate == FrameRate::display ? "DISPLAY" : "60"; }
 

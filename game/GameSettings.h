@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/Difficulty.h"
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
 
@@ -18,7 +19,7 @@ public:
     inline static const std::string fullscreenPrefsName = "settingFullscreen";        ///< 0 or 1
     inline static const std::string frameRatePrefsName = "settingFrameRate";          ///< 0: 60, 1: the display's
     inline static const std::string reducedMotionPrefsName = "settingReducedMotion";  ///< 0 or 1
-    inline static const std::string difficultyPrefsName = "settingDifficulty";        ///< 0 Classic, 1 Relaxed
+    inline static const std::string difficultyPrefsName = Difficulty::kSettingKey;    ///< 0 Classic, 1 Relaxed
     inline static const std::string playerNamePrefsName = "settingPlayerName";        ///< text; empty: the login
     inline static const std::string windowXPrefsName = "settingWindowX";
     inline static const std::string windowYPrefsName = "settingWindowY";
@@ -26,7 +27,6 @@ public:
     inline static const std::string windowHeightPrefsName = "settingWindowHeight";
 
     enum class FrameRate : std::int32_t { sixty = 0, display = 1 };
-    enum class Difficulty : std::int32_t { classic = 0, relaxed = 1 };
     static constexpr std::size_t kMaxNameLength = 20;  ///< characters of a player's name
 
     std::int32_t musicVolume = 100;  ///< percent
@@ -34,7 +34,7 @@ public:
     bool fullscreen = false;
     FrameRate frameRate = FrameRate::sixty;
     bool reducedMotion = false;  ///< no pulsing, breathing or blinking on the screens
-    Difficulty difficulty = Difficulty::classic;
+    Difficulty::Level difficulty = Difficulty::Level::Classic;
     std::string playerName;
 
     void SetMusicVolume(std::int32_t percent);
@@ -42,7 +42,7 @@ public:
     void SetFullscreen(bool on);
     void SetFrameRate(FrameRate rate);
     void SetReducedMotion(bool on);
-    void SetDifficulty(Difficulty level);
+    void SetDifficulty(Difficulty::Level level);
     /// Trimmed of blanks and control characters and cut to kMaxNameLength characters.
     void SetPlayerName(const std::string& name);
 
@@ -52,7 +52,6 @@ public:
 
     /// Whether the screens are to keep still (false without settings in the scene).
     static bool ReducedMotion();
-    static const char* difficultyName(Difficulty level);
     static const char* frameRateName(FrameRate rate);
 
     /// What the program needs before its window opens: the stored full-screen choice and window place.

@@ -1,5 +1,6 @@
 #include "ui/SettingsGUI.h"
 
+#include "game/Difficulty.h"
 #include "game/GameSettings.h"
 #include "game/SoundsManager.h"
 #include "platform/core/Application.h"
@@ -91,8 +92,8 @@ void SettingsGUI::OnReducedMotionClick() {
 void SettingsGUI::OnDifficultyClick() {
     buttonSound();
     if (auto* s = settings())
-        s->SetDifficulty(s->difficulty == GameSettings::Difficulty::classic ? GameSettings::Difficulty::relaxed
-                                                                            : GameSettings::Difficulty::classic);
+        s->SetDifficulty(s->difficulty == Difficulty::Level::Classic ? Difficulty::Level::Relaxed
+                                                                     : Difficulty::Level::Classic);
 }
 
 void SettingsGUI::OnNameClick() {
@@ -142,7 +143,7 @@ void SettingsGUI::refresh() {
     show(fullscreenText, onOff(s->fullscreen));
     show(frameRateText, GameSettings::frameRateName(s->frameRate));
     show(reducedMotionText, onOff(s->reducedMotion));
-    show(difficultyText, GameSettings::difficultyName(s->difficulty));
+    show(difficultyText, Difficulty::name(s->difficulty));
     if (editingName_)
         show(nameText, draft_ + "_");  // a caret: the field takes the keys
     else

@@ -32,7 +32,7 @@ TEST_F(GameSettingsTest, StoredValuesOutOfRangeAreClampedWithALogLine) {
     const GameSettings& s = make();
     EXPECT_EQ(s.musicVolume, 100);
     EXPECT_EQ(s.effectsVolume, 0);
-    EXPECT_EQ(s.difficulty, GameSettings::Difficulty::relaxed);
+    EXPECT_EQ(s.difficulty, Difficulty::Level::Relaxed);
     EXPECT_EQ(s.frameRate, GameSettings::FrameRate::sixty);
     EXPECT_TRUE(engine::Log::contains("warning: stored settingMusicVolume 250 is outside 0..100; using 100"));
     EXPECT_FLOAT_EQ(engine::AudioListener::groupVolume(engine::AudioGroup::effects), 0.0f);
@@ -102,7 +102,7 @@ TEST_F(GameSettingsTest, TheWindowsPlaceIsKeptAndAFailedFullScreenIsStoredAsOff)
     PrefsStore::setInt(GameSettings::difficultyPrefsName, 1);  // the game offered Relaxed after short runs
     PrefsStore::setInt(GameSettings::fullscreenPrefsName, 1);
     s.Reload();
-    EXPECT_EQ(s.difficulty, GameSettings::Difficulty::relaxed);
+    EXPECT_EQ(s.difficulty, Difficulty::Level::Relaxed);
     EXPECT_FALSE(s.fullscreen) << "full screen follows the window, not the store";
     const GameSettings::Startup start = GameSettings::storedStartup();
     EXPECT_TRUE(start.hasSize && start.hasPosition);
