@@ -238,39 +238,49 @@ TEST(EndToEndSettings, AControllerPlaysTheWholeRoad) {
     EXPECT_GT(heading(1.0, 0.0), straight + 20.0);
 }
 
-// In a window on a display with no window manager: full screen from the command line is had without a
-// hang, and F11 switches it, remembered with the window's size and place for the next start.
+// In a window on a display with no window manager, where full screen can never take: the flag, F11 and a
+// stored choice each give up after a moment without a hang, say so, and leave the window as it was, with
+// its size and place remembered for the next start. (Frames are paced at 60 a second, so 200 of them outlast
+// the wait.)
 TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    if (!run.startInWindow({"--frames", "150", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
+    const auto givenUp = [&run] {
+        std::size_t n = 0;
+        const std::string log = run.log();
+        for (auto at = log.find("full screen did not take effect"); at != std::string::npos;
+             at = log.find("full screen did not take effect", at + 1))
+            ++n;
+        return n;
+    };
+    if (!run.startInWindow({"--frames", "200", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
-    // Nobody carries the request out on xvfb-run's bare display, though SDL reports the screen's size at once.
-    const std::string log = run.log();
-    EXPECT_NE(log.find("full screen did not take effect"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Full screen on"), std::string::npos) << log;
+    // SDL reports the screen's size at once; only the X server knows the window kept its own.
+    EXPECT_EQ(givenUp(), 1u) << run.log();
+    EXPECT_EQ(run.log().find("Full screen on"), std::string::npos) << run.log();
     EXPECT_EQ(run.report(report)["settings"]["window"]["fullscreen"], false);
     const auto first = run.store();
     EXPECT_TRUE(!first.count("settingFullscreen") || first.at("settingFullscreen") == "0")
         << "the flag is for this start only, and it did not take";
 
-    run.startInWindow({"--frames", "60", "--window", "500x800", "--input-script",
+    run.startInWindow({"--frames", "200", "--window", "500x800", "--input-script",
                        run.write("f11.json", script({key(20, "f11")})), "--report", report});
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
-    auto store = run.store();
-    EXPECT_EQ(store.at("settingFullscreen"), "1");
+    EXPECT_EQ(givenUp(), 2u);
+    const auto store = run.store();
+    EXPECT_EQ(store.at("settingFullscreen"), "0") << "a full screen that did not take is stored as off";
     EXPECT_EQ(store.at("settingWindowWidth"), "500") << "the window's own size, not the screen's";
     EXPECT_EQ(store.at("settingWindowHeight"), "800");
 
-    run.startInWindow(
-        {"--frames", "60", "--input-script", run.write("back.json", script({key(20, "f11")})), "--report", report});
+    run.seedStore({{"settingFullscreen", 1}});  // as a display that once took it would have left it
+    run.startInWindow({"--frames", "200", "--report", report});
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
-    EXPECT_NE(run.log().find("Full screen off"), std::string::npos);
+    EXPECT_EQ(givenUp(), 3u);
     const auto w = run.report(report)["settings"]["window"];
     EXPECT_EQ(w["fullscreen"], false);
-    EXPECT_EQ(w["width"], 500) << "back in the window it had";
+    EXPECT_EQ(w["width"], 500) << "the window it had";
     EXPECT_EQ(w["height"], 800);
-    EXPECT_EQ(std::to_string(w["x"].get<int>()), store.at("settingWindowX")) << "and in the place it had";
+    EXPECT_EQ(std::to_string(w["x"].get<int>()), store.at("settingWindowX")) << "in the place it had";
     EXPECT_EQ(std::to_string(w["y"].get<int>()), store.at("settingWindowY"));
     EXPECT_EQ(run.store().at("settingFullscreen"), "0");
 }
