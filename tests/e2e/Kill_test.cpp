@@ -17,21 +17,12 @@
 namespace {
 
 using e2e::click;
+using e2e::dragOnePlane;
 
 // Shop positions in the 540x960 game area (origin bottom-left), as the shop's own tests use them.
 constexpr const char* kMenuShop = R"("x": 170, "y": 240)";
 constexpr const char* kUnlock = R"("x": 270, "y": 165)";
 constexpr const char* kBack = R"("x": 70, "y": 795)";
-
-std::string at(int frame, const char* type, int x, int y) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
-           ", \"y\": " + std::to_string(y) + "}";
-}
-std::string dragOnePlane(int frame) {
-    std::string s = at(frame, "press", 400, 480);
-    for (int i = 1; i <= 5; ++i) s += ", " + at(frame + i, "move", 400 - 20 * i, 480);
-    return s + ", " + at(frame + 8, "release", 300, 480);
-}
 
 struct Records {
     long long highScore = 0, lifetimeScore = 0, games = 0, coins = 0;

@@ -13,6 +13,18 @@ inline std::string click(int frame, const char* at) {
                        frame + 2, at);
 }
 
+/// One pointer event of `type` (press, move, release) at a point.
+inline std::string at(int frame, const char* type, int x, int y) {
+    return fmt::format(R"({{"frame": {}, "type": "{}", "x": {}, "y": {}}})", frame, type, x, y);
+}
+
+/// Drags the shop's row one plane to the left: 100 px in five frames, a still frame, release.
+inline std::string dragOnePlane(int frame) {
+    std::string s = at(frame, "press", 400, 480);
+    for (int i = 1; i <= 5; ++i) s += ", " + at(frame + i, "move", 400 - 20 * i, 480);
+    return s + ", " + at(frame + 8, "release", 300, 480);
+}
+
 /// A key pressed for one frame.
 inline std::string key(int frame, const char* name) {
     return fmt::format(

@@ -11,6 +11,7 @@
 namespace {
 
 using e2e::click;
+using e2e::dragOnePlane;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
 constexpr const char* kMenuShop = R"("x": 170, "y": 240)";     // main menu: shop
@@ -19,17 +20,6 @@ constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, 
 constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
 constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over screen: shop
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
-
-std::string at(int frame, const char* type, int x, int y) {
-    return "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": " + std::to_string(x) +
-           ", \"y\": " + std::to_string(y) + "}";
-}
-/// Drags the row one plane to the left: 100 px in five frames, a still frame, release.
-std::string dragOnePlane(int frame) {
-    std::string s = at(frame, "press", 400, 480);
-    for (int i = 1; i <= 5; ++i) s += ", " + at(frame + i, "move", 400 - 20 * i, 480);
-    return s + ", " + at(frame + 8, "release", 300, 480);
-}
 
 /// A player who has played before: the store holds coins and the tutorial has been seen.
 void seedStore(e2e::Run& run, int coins) {
