@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 
@@ -20,20 +21,6 @@ std::int32_t storedInt(const std::string& key, std::int32_t fallback, std::int32
 }
 
 bool storedFlag(const std::string& key) { return storedInt(key, 0, 0, 1) != 0; }
-
-/// The length of the well-formed UTF-8 character at `at`, or 0 when there is none.
-std::size_t utf8Length(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
-    return length;
-}
 
 }  // namespace
 
@@ -108,7 +95,7 @@ std::string GameSettings::cleanName(const std::string& name, bool trim) {
     std::string kept;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size() && characters < kMaxNameLength;) {
-        const std::size_t length = utf8Length(name, i);
+        const std::size_t length = engine::utf8SequenceLength(name, i);
         if (length == 0) {  // not UTF-8: the byte is dropped
             ++i;
             continue;

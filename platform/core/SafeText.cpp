@@ -7,9 +7,10 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-/// Length of the well-formed UTF-8 sequence at `at`, or 0.
-std::size_t sequenceLength(std::string_view s, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+}  // namespace
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) return lead == 0 ? 0 : 1;
     std::size_t length = 0;
@@ -27,14 +28,12 @@ std::size_t sequenceLength(std::string_view s, std::size_t at) {
     } else {
         return 0;
     }
-    if (at + length > s.size()) return 0;
+    if (at + length > text.size()) return 0;
     if (byte(at + 1) < low || byte(at + 1) > high) return 0;
     for (std::size_t i = 2; i < length; ++i)
         if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
     return length;
 }
-
-}  // namespace
 
 std::string quoted(std::string_view text, std::size_t limit) {
     std::string out = "\"";
@@ -66,7 +65,7 @@ std::string displayable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t n = sequenceLength(text, i); n > 0) {
+        if (const std::size_t n = utf8SequenceLength(text, i); n > 0) {
             out.append(text.substr(i, n));
             i += n;
         } else {
