@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <string>
@@ -20,16 +19,8 @@ constexpr int kPlayFrame = 40;
 
 /// A player who has seen the tutorial, with these ints in the store besides.
 void seedStore(e2e::Run& run, std::map<std::string, int> ints) {
-    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
     ints.emplace("TUTORIALSHOWN", 1);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    for (const auto& [key, value] : ints) {
-        const std::string sql = fmt::format(
-            "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES ('{}', 0, {}, NULL)", key, value);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    }
-    sqlite3_close(db);
+    run.seedStore(ints);
 }
 
 int count(const std::string& text, const std::string& line) {

@@ -72,15 +72,7 @@ int startsIn(const std::string& log) {
 }
 
 /// A store with coins for the shopping trip, past the tutorial.
-void seedStore(e2e::Run& run) {
-    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "INSERT OR REPLACE INTO prefs VALUES ('SPECIALPOINTS', 0, 400, NULL), ('TUTORIALSHOWN', 0, 1, NULL)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
+void seedStore(e2e::Run& run) { run.seedStore({{"SPECIALPOINTS", 400}, {"TUTORIALSHOWN", 1}}); }
 
 /// Milliseconds a whole run with these flags takes in this build, start-up included.
 int timed(e2e::Run& run, const std::vector<std::string>& flags) {

@@ -22,17 +22,7 @@ constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over scre
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
 
 /// A player who has played before: the store holds coins and the tutorial has been seen.
-void seedStore(e2e::Run& run, int coins) {
-    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string sql =
-        "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES "
-        "('SPECIALPOINTS', 0, " +
-        std::to_string(coins) + ", NULL), ('TUTORIALSHOWN', 0, 1, NULL);";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
+void seedStore(e2e::Run& run, int coins) { run.seedStore({{"SPECIALPOINTS", coins}, {"TUTORIALSHOWN", 1}}); }
 
 TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     e2e::Run run;

@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -30,17 +29,7 @@ std::string drag(int frame, int fromX, int toX) {
     return s + fmt::format(R"(, {{"frame": {}, "type": "release", "x": {}, "y": 480}})", frame + 8, toX);
 }
 
-void seedStore(e2e::Run& run, int coins) {
-    ASSERT_EQ(run.start({"--frames", "1"}), 0) << run.stderrText();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((run.dataDir() + "/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    const std::string sql = fmt::format(
-        "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES ('SPECIALPOINTS', 0, {}, NULL), "
-        "('TUTORIALSHOWN', 0, 1, NULL)",
-        coins);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-}
+void seedStore(e2e::Run& run, int coins) { run.seedStore({{"SPECIALPOINTS", coins}, {"TUTORIALSHOWN", 1}}); }
 
 struct Answer {
     const char* what;
