@@ -21,7 +21,6 @@
 #include "game/Point.h"
 #include "game/RedController.h"
 #include "game/RedControllerContainer.h"
-#include "game/SelfDestroy.h"
 #include "game/SpawnInPlaneRadius.h"
 #include "game/SpawnerManager.h"
 #include "game/SteeringWheel.h"
@@ -148,8 +147,8 @@ SceneObject& makeExplosionTemplate(engine::Scene& scene) {
     fx.startSize = 0.6f;
     fx.endSize = 1.8f;
     fx.sortingOrder = kOrderLights + 1;
-    fx.sharedStore = true;                        // explosions come by the hundred when missiles meet in a swarm
-    t.add<SelfDestroy>().destructionTime = 1.5f;  // the burst is gone after 0.7 s; the object follows it
+    fx.sharedStore = true;      // explosions come by the hundred when missiles meet in a swarm
+    fx.destroyWhenDone = true;  // and go with their last puff: a swarm's field holds only the bursts still seen
     return t;
 }
 

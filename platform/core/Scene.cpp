@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -9,7 +10,8 @@ namespace engine {
 
 Scene::Scene(Builder builder) : Scene(*new Context, std::move(builder)) { ownContext_.reset(context_); }
 
-Scene::Scene(Context& context, Builder builder) : context_(&context), builder_(std::move(builder)) {
+Scene::Scene(Context& context, Builder builder)
+    : context_(&context), builder_(std::move(builder)), serial_(nextSerial()) {
     context_->setScene(this);
 }
 
@@ -17,6 +19,11 @@ Scene::Scene(Context& context, Builder builder) : context_(&context), builder_(s
 // first, then the objects, while the context they live in is still there.
 Scene::~Scene() {
     if (context_->scene() == this) context_->setScene(nullptr);
+}
+
+std::uint64_t Scene::nextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 Scene* Scene::current() { return Context::exists() ? Context::current().scene() : nullptr; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ public:
     /// The scene whose frame runs now (the last one constructed on the current context).
     static Scene* current();
     Context& context() const { return *context_; }
+    /// A number no other scene of this process has had: tells a scene apart from a later one at the same address.
+    std::uint64_t serial() const { return serial_; }
 
     /// Builds the scene with its builder; the hooks of everything built run once the build is complete.
     void load();
@@ -120,6 +123,7 @@ public:
     bool inEndOfFrame() const { return routines_.inEndOfFrame(); }
 
 private:
+    static std::uint64_t nextSerial();
     friend class SceneObject;
     friend class Component;
     friend class SceneCopier;
@@ -148,6 +152,7 @@ private:
     int nextServiceId_ = 1;
     int building_ = 0;
     int loadCount_ = 0;
+    std::uint64_t serial_;
     bool reloadRequested_ = false;
 };
 

@@ -6,7 +6,6 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -38,12 +37,13 @@ void MotionInterpolator::stepBegins(Scene& scene) {
     Context::current().part<Jumps>().roots.clear();
     if (!enabled_) return;
     ++step_;
-    // What can be drawn: the moving sprites, the grids' parents, the cameras, the tiled quads, the effects.
+    // What can be drawn where its transform is: the moving sprites, the grids' parents, the cameras, the
+    // tiled quads. Particles are not: each keeps its own world place from the frame it was emitted in.
     SpriteRegistry& registry = SpriteRegistry::current();
     for (SpriteRenderer* sprite : registry.moving()) track(sprite->transform().root());
     for (const auto& [parent, grid] : registry.grids())
         if (parent) track(const_cast<Transform&>(*parent).root());
-    for (const auto* list : {&scene.all<Camera>(), &scene.all<QuadRenderer>(), &scene.all<ParticleSystem>()})
+    for (const auto* list : {&scene.all<Camera>(), &scene.all<QuadRenderer>()})
         for (Component* c : *list)
             if (c->isActiveAndEnabled()) track(c->transform().root());
     // Roots no longer drawn are forgotten (their transforms may be gone by the next step).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Context.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -20,7 +21,14 @@ std::uint32_t ParticleField::join(ParticleSystem& system) {
         emitters_.emplace_back();
     }
     emitters_[index] = Emitter{Ref<ParticleSystem>(system)};
+    serve(system.scene());
     return index;
+}
+
+void ParticleField::serve(Scene& scene) {
+    if (scene.serial() == servedScene_) return;
+    servedScene_ = scene.serial();
+    scene.addFrameService([this] { update(); });  // the context, and so this store, outlives its scenes
 }
 
 void ParticleField::add(std::uint32_t emitter, const Vec3& position, const Vec3& velocity) {
@@ -41,6 +49,13 @@ void ParticleField::refreshEmitters() {
     }
 }
 
+void ParticleField::stream(float dt) {
+    // By index: a stream adds particles, not emitters, so the list stays put.
+    for (std::size_t i = 0; i < emitters_.size(); ++i)
+        if (emitters_[i].ages)
+            if (ParticleSystem* s = emitters_[i].system.get()) s->stream(dt);
+}
+
 void ParticleField::update() {
     // One pass a frame, whichever system asks first.
     if (lastFrame_ == Time::frameCount() && lastTime_ == Time::time()) return;
@@ -58,7 +73,7 @@ void ParticleField::update() {
             velocity_[i] *= slowing;
         }
         if (e.gone || (e.ages && age_[i] >= e.lifetime)) {
-            --e.live;
+            if (--e.live == 0 && !e.gone) e.finished = true;
             continue;
         }
         if (kept != i) {
@@ -73,11 +88,17 @@ void ParticleField::update() {
     velocity_.resize(kept);
     age_.resize(kept);
     emitterOf_.resize(kept);
-    for (std::uint32_t i = 0; i < emitters_.size(); ++i)
+    stream(dt);  // after the ageing, as a system of its own does: new particles start at age 0
+    for (std::uint32_t i = 0; i < emitters_.size(); ++i) {
+        if (emitters_[i].finished) {
+            emitters_[i].finished = false;
+            if (ParticleSystem* s = emitters_[i].system.get()) s->finished();  // may destroy it: freed next pass
+        }
         if (emitters_[i].gone && emitters_[i].system.handle().index != 0) {
             emitters_[i] = Emitter{};  // a free place: its system and particles are gone
             freeEmitters_.push_back(i);
         }
+    }
 }
 
 }  // namespace engine

@@ -8,11 +8,12 @@
 namespace engine {
 
 class ParticleSystem;
+class Scene;
 
-/// The particles of every burst effect that shares the store (`ParticleSystem::sharedStore`), in flat
-/// arrays of one engine context, aged in one pass a frame: hundreds of explosions cost one loop, not
-/// one update each. A particle belongs to its system's emitter and ages only while that system would
-/// (started, enabled and active); it goes with its system.
+/// The particles of every effect that shares the store (`ParticleSystem::sharedStore`), in flat arrays of
+/// one engine context, aged in one pass a frame run by the scene after the updates: hundreds of
+/// explosions cost one loop, not one update each. A particle belongs to its system's emitter and ages
+/// only while that system would (started, enabled and active); it goes with its system.
 class ParticleField {
 public:
     struct Emitter {
@@ -20,6 +21,7 @@ public:
         std::uint32_t live = 0;  ///< particles of this emitter in the store
         bool ages = false;       ///< its system runs this frame
         bool gone = false;       ///< its system was destroyed
+        bool finished = false;   ///< its last particle faded in this pass
         float lifetime = 0.0f;
     };
 
@@ -45,6 +47,10 @@ public:
 
 private:
     void refreshEmitters();
+    /// Makes sure the scene runs `update` every frame.
+    void serve(Scene& scene);
+    /// The streams of the systems that run, for `dt` seconds.
+    void stream(float dt);
 
     std::vector<Vec3> position_;
     std::vector<Vec3> velocity_;
@@ -54,6 +60,7 @@ private:
     std::vector<std::uint32_t> freeEmitters_;
     std::uint64_t lastFrame_ = ~std::uint64_t{0};
     double lastTime_ = -1.0;
+    std::uint64_t servedScene_ = 0;  ///< the serial of the scene that runs `update`
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleField.h"
@@ -15,14 +16,14 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::play() {
     emitting = emissionRate > 0.0f;
+    if (sharedStore && emitter_.index == Emitter::kNone) emitter_.index = ParticleField::current().join(*this);
     emit(burstCount);
 }
 
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;
     const Vec3 origin = transform().position();
-    ParticleField* field = sharedStore ? &ParticleField::current() : nullptr;
-    if (field && emitter_.index == Emitter::kNone) emitter_.index = field->join(*this);
+    ParticleField* field = emitter_.index != Emitter::kNone ? &ParticleField::current() : nullptr;
     for (int i = 0; i < count; ++i) {
         const float angle = Random::range(0.0f, 2.0f * kPi);
         const float s = speed * Random::range(0.4f, 1.0f);
@@ -32,6 +33,10 @@ void ParticleSystem::emit(int count) {
         else
             particles.push_back(Particle{origin, velocity, 0.0f});
     }
+}
+
+void ParticleSystem::finished() {
+    if (destroyWhenDone && !emitting && !isDestroyed()) scene().destroy(object());
 }
 
 bool ParticleSystem::isPlaying() const {
@@ -50,20 +55,28 @@ std::vector<ParticleSystem::Particle> ParticleSystem::liveParticles() const {
 }
 
 void ParticleSystem::onUpdate() {
+    if (sharedStore) {
+        Component::onUpdate();  // the shared store ages its particles and streams for it, once a frame
+        return;
+    }
     const float dt = Time::deltaTime();
-    if (sharedStore) ParticleField::current().update();
     for (auto& p : particles) {
         p.age += dt;
         p.position += p.velocity * dt;
         p.velocity *= std::max(0.0f, 1.0f - 2.5f * dt);  // puffs slow down as they spread
     }
+    const bool hadParticles = !particles.empty();
     std::erase_if(particles, [this](const Particle& p) { return p.age >= lifetime; });
-    if (emitting) {
-        emitDebt_ += emissionRate * dt;
-        const int n = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(n);
-        emit(n);
-    }
+    if (hadParticles && particles.empty()) finished();
+    stream(dt);
+}
+
+void ParticleSystem::stream(float dt) {
+    if (!emitting) return;
+    emitDebt_ += emissionRate * dt;
+    const int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    emit(n);
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     /// The particles live in the context's shared store and age there in one pass a frame, beside every
     /// other effect that shares it: for effects made by the hundred (explosions). They look the same.
     bool sharedStore = false;
+    /// Its object goes as soon as a burst's last particle has faded (and nothing more is emitted): an
+    /// effect that leaves nothing behind once it is over.
+    bool destroyWhenDone = false;
 
     struct Particle {
         Vec3 position;  ///< world
@@ -49,6 +52,7 @@ protected:
     void onUpdate() override;
 
 private:
+    friend class ParticleField;
     /// Its place in the shared store and whether it has started; a copy gets a place of its own and
     /// starts afresh. A copy of a playing burst does not take the original's shared particles along:
     /// effects are copied from their templates, which never play.
@@ -61,6 +65,10 @@ private:
         Emitter& operator=(const Emitter&) { return *this; }
     };
     void emit(int count);
+    /// A stream's particles for `dt` seconds.
+    void stream(float dt);
+    /// Its last particle has just faded.
+    void finished();
     float emitDebt_ = 0.0f;
     Emitter emitter_;
 };

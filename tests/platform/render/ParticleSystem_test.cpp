@@ -11,21 +11,23 @@ namespace {
 
 class ParticleSystemTest : public test::SceneFixture {
 protected:
-    ParticleSystem& burst(const char* name, bool shared) {
+    ParticleSystem& burst(const char* name, bool shared, float emissionRate = 0.0f) {
         scene->beginBuild();  // the burst goes off once its fields are set
         SceneObject& o = scene->create(name);
         o.transform().localPosition = {2.0f, 0.5f, -1.0f};
         auto& fx = o.add<ParticleSystem>();
         fx.burstCount = 6;
         fx.lifetime = 0.1f;  // five frames of 0.02 s
+        fx.emissionRate = emissionRate;
         fx.sharedStore = shared;
         scene->endBuild();
         return fx;
     }
-    /// Positions and ages of a burst over its frames, then whether it still plays.
-    std::vector<float> history(bool shared) {
+    /// Positions and ages of a burst (and of its stream, if it has one) over its frames, then whether it
+    /// still plays.
+    std::vector<float> history(bool shared, float emissionRate = 0.0f) {
         Random::seed(99);
-        ParticleSystem& fx = burst("fx", shared);
+        ParticleSystem& fx = burst("fx", shared, emissionRate);
         std::vector<float> seen;
         for (int frame = 0; frame < 7; ++frame) {
             for (const auto& p : fx.liveParticles()) seen.insert(seen.end(), {p.position.x, p.position.z, p.age});
@@ -42,6 +44,52 @@ TEST_F(ParticleSystemTest, ABurstInTheSharedStoreFliesAndEndsExactlyLikeOneOfIts
     frames(1);
     EXPECT_EQ(history(true), own);
     EXPECT_EQ(own.back(), 0.0f) << "the burst is over within its lifetime";
+}
+
+TEST_F(ParticleSystemTest, AStreamInTheSharedStoreFlowsExactlyLikeOneOfItsOwn) {
+    const std::vector<float> own = history(false, 150.0f);  // three particles a frame
+    scene->destroy(*scene->find("fx"));
+    frames(1);
+    EXPECT_EQ(history(true, 150.0f), own);
+    EXPECT_EQ(own.back(), 1.0f) << "a stream plays on";
+}
+
+TEST_F(ParticleSystemTest, AnEffectThatGoesWhenDoneGoesWithItsLastParticleAndNotBefore) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared store" : "own particles");
+        ParticleSystem& fx = burst("fx", shared);
+        fx.destroyWhenDone = true;
+        const Ref<SceneObject> effect = fx.object().ref();
+        int framesSeen = 0;
+        while (effect && framesSeen < 20) {
+            ASSERT_FALSE(effect->get<ParticleSystem>()->liveParticles().empty()) << "gone only once it is over";
+            frames(1);
+            ++framesSeen;
+        }
+        // Started the frame after its burst, it ages 0.1 s in five frames: the sixth sees the last one fade.
+        EXPECT_EQ(framesSeen, 6);
+        EXPECT_EQ(ParticleField::current().size(), 0u);
+    }
+    // A stream never finishes while it emits.
+    ParticleSystem& stream = burst("stream", true, 150.0f);
+    stream.destroyWhenDone = true;
+    frames(10);
+    EXPECT_TRUE(scene->find("stream"));
+    stream.stop();
+    frames(7);
+    EXPECT_FALSE(scene->find("stream")) << "and goes once it stops and its particles fade";
+}
+
+TEST_F(ParticleSystemTest, TheSharedStoreAgesTheBurstsOfTheNextSceneOnItsContextToo) {
+    burst("first", true);
+    frames(1);
+    scene.reset();  // the next scene may well take the same address
+    scene = std::make_unique<Scene>(*context);
+    ParticleSystem& fx = burst("second", true);
+    fx.destroyWhenDone = true;
+    frames(6);
+    EXPECT_FALSE(scene->find("second")) << "its burst aged, ended and took it along";
+    EXPECT_EQ(ParticleField::current().size(), 0u) << "the first scene's particles went with it";
 }
 
 TEST_F(ParticleSystemTest, SharedParticlesFreezeWithTheirObjectAndGoWithIt) {
