@@ -31,12 +31,22 @@ void ParticleField::serve(Scene& scene) {
     scene.addFrameService([this] { update(); });  // the context, and so this store, outlives its scenes
 }
 
-void ParticleField::add(std::uint32_t emitter, const Vec3& position, const Vec3& velocity) {
-    position_.push_back(position);
-    velocity_.push_back(velocity);
-    age_.push_back(0.0f);
-    emitterOf_.push_back(emitter);
+void ParticleField::add(std::uint32_t emitter, const Vec3& origin, const Vec3& velocity) {
+    // A batch that has not aged yet, of the same emitter at the same place, is the same burst.
+    const bool joins = !batches_.empty() && batches_.back().emitter == emitter && batches_.back().origin == origin &&
+                       batches_.back().age == 0.0f && batches_.back().travel == 0.0f &&
+                       batches_.back().first + batches_.back().count == directions_.size();
+    if (!joins) {
+        Batch b;
+        b.emitter = emitter;
+        b.first = static_cast<std::uint32_t>(directions_.size());
+        b.origin = origin;
+        batches_.push_back(b);
+    }
+    directions_.push_back(velocity);
+    ++batches_.back().count;
     ++emitters_[emitter].live;
+    ++live_;
 }
 
 void ParticleField::refreshEmitters() {
@@ -49,46 +59,43 @@ void ParticleField::refreshEmitters() {
     }
 }
 
+void ParticleField::ageBatches(float dt) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        Batch& b = batches_[i];
+        Emitter& e = emitters_[b.emitter];
+        if (e.ages) b.ageBy(dt);
+        if (e.gone || (e.ages && b.age >= e.lifetime)) {
+            e.live -= b.count;
+            live_ -= b.count;
+            if (e.live == 0 && !e.gone) e.finished = true;
+            continue;
+        }
+        if (kept != i) batches_[kept] = b;
+        ++kept;
+    }
+    batches_.resize(kept);
+}
+
+void ParticleField::compactDirections() {
+    if (live_ * 2 >= directions_.size()) return;
+    std::uint32_t at = 0;
+    for (Batch& b : batches_) {
+        std::copy_n(directions_.begin() + b.first, b.count, directions_.begin() + at);
+        b.first = at;
+        at += b.count;
+    }
+    directions_.resize(at);
+}
+
 void ParticleField::stream(float dt) {
     // By index: a stream adds particles, not emitters, so the list stays put.
     for (std::size_t i = 0; i < emitters_.size(); ++i)
         if (emitters_[i].ages)
-            if (ParticleSystem* s = emitters_[i].system.get()) s->stream(dt);
+            if (ParticleSystem* s = emitters_[i].system.get(); s && s->emitting) s->stream(dt);
 }
 
-void ParticleField::update() {
-    // One pass a frame, whichever system asks first.
-    if (lastFrame_ == Time::frameCount() && lastTime_ == Time::time()) return;
-    lastFrame_ = Time::frameCount();
-    lastTime_ = Time::time();
-    refreshEmitters();
-    const float dt = Time::deltaTime();
-    const float slowing = std::max(0.0f, 1.0f - 2.5f * dt);  // puffs slow down as they spread
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < age_.size(); ++i) {
-        Emitter& e = emitters_[emitterOf_[i]];
-        if (e.ages) {
-            age_[i] += dt;
-            position_[i] += velocity_[i] * dt;
-            velocity_[i] *= slowing;
-        }
-        if (e.gone || (e.ages && age_[i] >= e.lifetime)) {
-            if (--e.live == 0 && !e.gone) e.finished = true;
-            continue;
-        }
-        if (kept != i) {
-            position_[kept] = position_[i];
-            velocity_[kept] = velocity_[i];
-            age_[kept] = age_[i];
-            emitterOf_[kept] = emitterOf_[i];
-        }
-        ++kept;
-    }
-    position_.resize(kept);
-    velocity_.resize(kept);
-    age_.resize(kept);
-    emitterOf_.resize(kept);
-    stream(dt);  // after the ageing, as a system of its own does: new particles start at age 0
+void ParticleField::settleEmitters() {
     for (std::uint32_t i = 0; i < emitters_.size(); ++i) {
         if (emitters_[i].finished) {
             emitters_[i].finished = false;
@@ -99,6 +106,19 @@ void ParticleField::update() {
             freeEmitters_.push_back(i);
         }
     }
+}
+
+void ParticleField::update() {
+    // One pass a frame, however often it is asked for.
+    if (lastFrame_ == Time::frameCount() && lastTime_ == Time::time()) return;
+    lastFrame_ = Time::frameCount();
+    lastTime_ = Time::time();
+    refreshEmitters();
+    const float dt = Time::deltaTime();
+    ageBatches(dt);
+    compactDirections();
+    stream(dt);  // after the ageing, as a system of its own does: new particles start at age 0
+    settleEmitters();
 }
 
 }  // namespace engine

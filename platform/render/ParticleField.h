@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -10,10 +12,29 @@ namespace engine {
 class ParticleSystem;
 class Scene;
 
+/// How a puff flies: straight out from where it was emitted, slowing down as it goes. Puffs emitted
+/// together share one flight.
+struct ParticleFlight {
+    Vec3 origin{0.0f};  ///< world, where it was emitted
+    float age = 0.0f;
+    float travel = 0.0f;  ///< how far it has flown, in seconds at its first speed
+    float pace = 1.0f;    ///< its speed now, as a share of its first
+
+    /// Where a puff emitted with `direction` (world units per second) is now.
+    Vec3 at(const Vec3& direction) const { return origin + direction * travel; }
+    void ageBy(float dt) {
+        age += dt;
+        travel += pace * dt;
+        pace *= std::max(0.0f, 1.0f - 2.5f * dt);
+    }
+};
+
 /// The particles of every effect that shares the store (`ParticleSystem::sharedStore`), in flat arrays of
-/// one engine context, aged in one pass a frame run by the scene after the updates: hundreds of
-/// explosions cost one loop, not one update each. A particle belongs to its system's emitter and ages
-/// only while that system would (started, enabled and active); it goes with its system.
+/// one engine context, aged in one pass a frame run by the scene after the updates. Particles emitted
+/// together share one batch: its origin, its age and how far its particles have flown along their own
+/// directions, so a pass costs one step per batch, not per particle, and hundreds of explosions cost
+/// one short loop. A batch belongs to its system's emitter and ages only while that system would
+/// (started, enabled and active); it goes with its system.
 class ParticleField {
 public:
     struct Emitter {
@@ -24,38 +45,48 @@ public:
         bool finished = false;   ///< its last particle faded in this pass
         float lifetime = 0.0f;
     };
+    /// Particles emitted by one emitter in one go, at one place.
+    struct Batch : ParticleFlight {
+        std::uint32_t emitter = 0;
+        std::uint32_t first = 0, count = 0;  ///< its particles' directions
+    };
 
     /// The store of the current context.
     static ParticleField& current();
 
     /// A place for a system's particles; kept while the system lives.
     std::uint32_t join(ParticleSystem& system);
-    void add(std::uint32_t emitter, const Vec3& position, const Vec3& velocity);
-    /// Ages every particle once per frame (later calls in the same frame do nothing).
+    /// One particle leaving `origin` at `velocity`; it joins the batch its emitter started there this frame.
+    void add(std::uint32_t emitter, const Vec3& origin, const Vec3& velocity);
+    /// Ages every batch once per frame (later calls in the same frame do nothing).
     void update();
 
-    std::size_t size() const { return age_.size(); }
+    std::size_t size() const { return live_; }  ///< live particles
     std::uint32_t liveOf(std::uint32_t emitter) const {
         return emitter < emitters_.size() ? emitters_[emitter].live : 0;
     }
     const Emitter& emitter(std::size_t i) const { return emitters_[i]; }
     std::size_t emitterCount() const { return emitters_.size(); }
-    std::uint32_t emitterOf(std::size_t i) const { return emitterOf_[i]; }
-    const Vec3& position(std::size_t i) const { return position_[i]; }
-    const Vec3& velocity(std::size_t i) const { return velocity_[i]; }
-    float age(std::size_t i) const { return age_[i]; }
+    /// The live batches, oldest first.
+    const std::vector<Batch>& batches() const { return batches_; }
+    std::span<const Vec3> directions(const Batch& b) const { return {directions_.data() + b.first, b.count}; }
 
 private:
     void refreshEmitters();
     /// Makes sure the scene runs `update` every frame.
     void serve(Scene& scene);
+    /// Ages the batches and drops those that have faded or lost their system.
+    void ageBatches(float dt);
     /// The streams of the systems that run, for `dt` seconds.
     void stream(float dt);
+    /// Hands finished systems their news and frees the places of gone ones.
+    void settleEmitters();
+    /// Closes up the directions of dropped batches once they are most of the array.
+    void compactDirections();
 
-    std::vector<Vec3> position_;
-    std::vector<Vec3> velocity_;
-    std::vector<float> age_;
-    std::vector<std::uint32_t> emitterOf_;
+    std::vector<Batch> batches_;
+    std::vector<Vec3> directions_;
+    std::size_t live_ = 0;
     std::vector<Emitter> emitters_;
     std::vector<std::uint32_t> freeEmitters_;
     std::uint64_t lastFrame_ = ~std::uint64_t{0};

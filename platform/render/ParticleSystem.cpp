@@ -20,6 +20,17 @@ void ParticleSystem::play() {
     emit(burstCount);
 }
 
+namespace {
+
+ParticleSystem::Particle own(const Vec3& origin, const Vec3& velocity) {
+    ParticleSystem::Particle p;
+    p.origin = origin;
+    p.direction = velocity;
+    return p;
+}
+
+}  // namespace
+
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;
     const Vec3 origin = transform().position();
@@ -31,7 +42,7 @@ void ParticleSystem::emit(int count) {
         if (field)
             field->add(emitter_.index, origin, velocity);
         else
-            particles.push_back(Particle{origin, velocity, 0.0f});
+            particles.push_back(own(origin, velocity));
     }
 }
 
@@ -48,9 +59,15 @@ std::vector<ParticleSystem::Particle> ParticleSystem::liveParticles() const {
     std::vector<Particle> out = particles;
     if (emitter_.index == Emitter::kNone) return out;
     const ParticleField& field = ParticleField::current();
-    for (std::size_t i = 0; i < field.size(); ++i)
-        if (field.emitterOf(i) == emitter_.index)
-            out.push_back(Particle{field.position(i), field.velocity(i), field.age(i)});
+    for (const ParticleField::Batch& b : field.batches()) {
+        if (b.emitter != emitter_.index) continue;
+        for (const Vec3& direction : field.directions(b)) {
+            Particle p;
+            static_cast<ParticleFlight&>(p) = b;
+            p.direction = direction;
+            out.push_back(p);
+        }
+    }
     return out;
 }
 
@@ -60,11 +77,7 @@ void ParticleSystem::onUpdate() {
         return;
     }
     const float dt = Time::deltaTime();
-    for (auto& p : particles) {
-        p.age += dt;
-        p.position += p.velocity * dt;
-        p.velocity *= std::max(0.0f, 1.0f - 2.5f * dt);  // puffs slow down as they spread
-    }
+    for (auto& p : particles) p.ageBy(dt);
     const bool hadParticles = !particles.empty();
     std::erase_if(particles, [this](const Particle& p) { return p.age >= lifetime; });
     if (hadParticles && particles.empty()) finished();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/ParticleField.h"
 
 namespace engine {
 
@@ -30,10 +31,12 @@ public:
     /// effect that leaves nothing behind once it is over.
     bool destroyWhenDone = false;
 
-    struct Particle {
-        Vec3 position;  ///< world
-        Vec3 velocity;  ///< world units per second
-        float age = 0.0f;
+    /// A puff: its flight, and the velocity it was emitted with.
+    struct Particle : ParticleFlight {
+        Vec3 direction{0.0f};  ///< world units per second when emitted
+
+        Vec3 position() const { return at(direction); }
+        Vec3 velocity() const { return direction * pace; }
     };
     std::vector<Particle> particles;  ///< its own particles; empty when it uses the shared store
     bool emitting = false;

@@ -411,7 +411,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
         auto* system = static_cast<ParticleSystem*>(c);
         if (system->particles.empty() || !system->isActiveAndEnabled()) continue;
         if (!view.drawsLayer(system->object().layer)) continue;
-        for (const ParticleSystem::Particle& p : system->particles) draw(*system, p.position, p.age);
+        for (const ParticleSystem::Particle& p : system->particles) draw(*system, p.position(), p.age);
     }
     // Effects sharing one store are drawn from it, each particle with its own system's looks.
     const ParticleField& field = ParticleField::current();
@@ -420,8 +420,9 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
         const ParticleSystem* system = field.emitter(e).system.get();
         if (system && system->isActiveAndEnabled() && view.drawsLayer(system->object().layer)) shown[e] = system;
     }
-    for (std::size_t i = 0; i < field.size(); ++i)
-        if (const ParticleSystem* system = shown[field.emitterOf(i)]) draw(*system, field.position(i), field.age(i));
+    for (const ParticleField::Batch& b : field.batches())
+        if (const ParticleSystem* system = shown[b.emitter])
+            for (const Vec3& direction : field.directions(b)) draw(*system, b.at(direction), b.age);
 }
 
 int Renderer::cullSprites(Scene& scene, const Camera& camera) {

@@ -30,7 +30,7 @@ protected:
         ParticleSystem& fx = burst("fx", shared, emissionRate);
         std::vector<float> seen;
         for (int frame = 0; frame < 7; ++frame) {
-            for (const auto& p : fx.liveParticles()) seen.insert(seen.end(), {p.position.x, p.position.z, p.age});
+            for (const auto& p : fx.liveParticles()) seen.insert(seen.end(), {p.position().x, p.position().z, p.age});
             seen.push_back(fx.isPlaying() ? 1.0f : 0.0f);
             frames(1);
         }
@@ -92,6 +92,21 @@ TEST_F(ParticleSystemTest, TheSharedStoreAgesTheBurstsOfTheNextSceneOnItsContext
     EXPECT_EQ(ParticleField::current().size(), 0u) << "the first scene's particles went with it";
 }
 
+TEST_F(ParticleSystemTest, SharedParticlesKeepTheirWayWhenTheStoreClosesUpBehindFadedOnes) {
+    burst("short", true);
+    burst("brief", true);
+    ParticleSystem& lasting = burst("lasting", true);
+    lasting.lifetime = 10.0f;
+    frames(1);
+    std::vector<Vec3> before;
+    for (const auto& p : lasting.liveParticles()) before.push_back(p.direction);
+    frames(6);  // the two others fade: two thirds of the store is left behind and closed up
+    std::vector<Vec3> after;
+    for (const auto& p : lasting.liveParticles()) after.push_back(p.direction);
+    EXPECT_EQ(ParticleField::current().size(), 6u);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(ParticleSystemTest, SharedParticlesFreezeWithTheirObjectAndGoWithIt) {
     ParticleSystem& kept = burst("kept", true);
     ParticleSystem& doomed = burst("doomed", true);
@@ -103,7 +118,7 @@ TEST_F(ParticleSystemTest, SharedParticlesFreezeWithTheirObjectAndGoWithIt) {
     const std::vector<ParticleSystem::Particle> after = kept.liveParticles();
     ASSERT_EQ(after.size(), 6u);
     EXPECT_EQ(after[0].age, before[0].age);
-    EXPECT_EQ(after[0].position, before[0].position);
+    EXPECT_EQ(after[0].position(), before[0].position());
 
     scene->destroy(doomed.object());
     frames(2);
