@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -18,6 +19,7 @@ class Transform;
 /// or its object is switched on and off, onDestroy when it goes. An inactive object's components get nothing.
 class Component : public Object {
 public:
+    VERDAX_POOLED_ALLOCATION
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -15,6 +16,7 @@ class Scene;
 /// An object of the scene: name, tag, layer, active flag, transform and components.
 class SceneObject : public Object {
 public:
+    VERDAX_POOLED_ALLOCATION
     SceneObject(Scene& scene, std::string name, bool isTemplate);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ private:
     void forgetWorld();
     /// The world matrix and the values it was made from.
     struct WorldCache {
+        VERDAX_POOLED_ALLOCATION
         Vec3 position{0.0f};
         Quat rotation = identityRotation();
         Vec3 scale{1.0f};
