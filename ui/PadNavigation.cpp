@@ -60,6 +60,23 @@ void PadNavigation::step(FocusDirection direction) {
 
 void PadNavigation::onUpdate() {
     if (Input::pointerPressedThisFrame()) ringShown_ = false;  // the player went back to the mouse
+    FocusDirection direction = FocusDirection::up;
+    const bool stepped = stepThisFrame(direction);  // the stick's centring counts in a run too
+    if (!walking()) {
+        focused_ = {};  // in a run the pad steers: no focus to keep, and no buttons to look through each frame
+        return;
+    }
+    refreshFocus();
+    if (!stepped) return;
+    // In the shop left and right browse the planes, as the arrow keys do; up and down walk the buttons.
+    const auto* gm = VerdaxGameManager::instance.get();
+    const bool sideways = direction == FocusDirection::left || direction == FocusDirection::right;
+    if (sideways && gm && gm->gameState == VerdaxGameManager::GameState::shop && !engine::ServiceOverlays::anyOpen())
+        return;
+    step(direction);
+}
+
+void PadNavigation::refreshFocus() {
     const auto candidates = engine::focusableButtons(scene());
     const auto usable = [&](const engine::Ref<engine::Button>& b) {
         return b && std::find(candidates.begin(), candidates.end(), b.get()) != candidates.end();
@@ -70,14 +87,6 @@ void PadNavigation::onUpdate() {
         focused_ = preferred_;
     else if (!usable(focused_))
         focused_ = candidates.empty() ? nullptr : candidates.front();
-    FocusDirection direction = FocusDirection::up;
-    if (!stepThisFrame(direction) || !walking()) return;
-    // In the shop left and right browse the planes, as the arrow keys do; up and down walk the buttons.
-    const auto* gm = VerdaxGameManager::instance.get();
-    const bool sideways = direction == FocusDirection::left || direction == FocusDirection::right;
-    if (sideways && gm && gm->gameState == VerdaxGameManager::GameState::shop && !engine::ServiceOverlays::anyOpen())
-        return;
-    step(direction);
 }
 
 void PadNavigation::onLateUpdate() { placeRing(); }

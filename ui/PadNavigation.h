@@ -31,6 +31,8 @@ private:
     /// A new step of the stick or the d-pad this frame, if any.
     bool stepThisFrame(engine::FocusDirection& direction);
     void placeRing();
+    /// Keeps the focus on a button that can take it: the screen's main one until the player steps.
+    void refreshFocus();
 
     engine::Ref<engine::Button> focused_;
     engine::Ref<engine::Button> preferred_;
