@@ -1,6 +1,9 @@
 #include "platform/core/BlockPool.h"
 
+#include <sys/mman.h>
+
 #include <array>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -27,7 +30,10 @@ std::size_t sizeOfClass(std::size_t c) { return (c + 1) * BlockPool::kGrain; }
 void* newChunk() {
     static std::mutex guard;
     static auto* chunks = new std::vector<void*>;  // never destroyed: blocks may outlive static destruction
-    void* chunk = ::operator new(BlockPool::kChunk);
+    void* chunk = std::aligned_alloc(BlockPool::kChunk, BlockPool::kChunk);
+    if (!chunk) throw std::bad_alloc();
+    // One fault for the whole chunk where the system allows large pages: a cloud field touches 15 MB at once.
+    madvise(chunk, BlockPool::kChunk, MADV_HUGEPAGE);
     const std::lock_guard lock(guard);
     chunks->push_back(chunk);
     return chunk;

@@ -12,7 +12,7 @@ class BlockPool {
 public:
     static constexpr std::size_t kGrain = 16;       ///< block sizes are multiples of this, and so aligned
     static constexpr std::size_t kLargest = 1024;   ///< larger requests go to the general heap
-    static constexpr std::size_t kChunk = 1 << 16;  ///< bytes carved into blocks at a time
+    static constexpr std::size_t kChunk = 1 << 21;  ///< bytes carved into blocks at a time: one large page
 
     /// At least `bytes` of memory aligned to `kGrain`; never null (throws std::bad_alloc).
     static void* allocate(std::size_t bytes);
