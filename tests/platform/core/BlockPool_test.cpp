@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -20,7 +21,9 @@ TEST(BlockPool, BlocksAreDistinctAlignedAndReusedOnlyForTheirOwnSize) {
                                     BlockPool::kLargest, BlockPool::kLargest + 1}) {
         SCOPED_TRACE(bytes);
         std::vector<void*> blocks;
-        for (int i = 0; i < 1000; ++i) {  // more than one chunk's worth of the larger sizes
+        // More than a chunk's worth, so that blocks come from two chunks.
+        const std::size_t count = BlockPool::kChunk / std::max(bytes, BlockPool::kGrain) + 100;
+        for (std::size_t i = 0; i < count; ++i) {
             void* b = BlockPool::allocate(bytes);
             ASSERT_TRUE(aligned(b));
             std::memset(b, 0xA5, bytes);  // the whole block is usable
