@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -325,4 +326,56 @@ TEST_F(SceneTest, AComponentAddedDuringABuildToAnOlderObjectWakesWhenTheBuildEnd
     EXPECT_TRUE(log.empty());
     scene->endBuild();
     EXPECT_EQ(log, (std::vector<std::string>{"late.create", "late.enable"}));
+}
+
+TEST_F(SceneTest, ACopyMadeInTheMemoryOfADestroyedOneIsExactlyAFreshCopy) {
+    SceneObject& tmpl = scene->createTemplate("missile");
+    tmpl.tag = "Missile";
+    tmpl.layer = 2;
+    tmpl.add<Recorder>().label = "m";
+    tmpl.add<Counter>();
+    scene->createTemplate("trail", &tmpl).setActive(false);
+    int ticks = 0;
+    auto tick = [&ticks]() -> Routine {
+        while (true) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    };
+
+    Ref<SceneObject> first = scene->copy(tmpl.ref(), {1.0f, 0.0f, 2.0f});
+    frames(2);
+    // Everything a run changes on an item: fields, tag, layer, the children's state, a routine.
+    first->tag = "Changed";
+    first->layer = 5;
+    first->get<Recorder>()->label = "changed";
+    first->transform().child(0)->object().setActive(true);
+    first->get<Counter>()->startRoutine(tick());
+    const std::set<const void*> firstMemory{first.raw(), &first->transform().child(0)->object(), first->get<Counter>(),
+                                            first->get<Recorder>()};
+    scene->destroy(first);
+    frames(1);
+    const int ticksWhenDestroyed = ticks;
+    log.clear();
+
+    Ref<SceneObject> second = scene->copy(tmpl.ref(), {1.0f, 0.0f, 2.0f});
+#if !defined(__SANITIZE_ADDRESS__)
+    // Objects and components come from the pool: the new copy takes the memory the last one gave back.
+    EXPECT_EQ((std::set<const void*>{second.raw(), &second->transform().child(0)->object(), second->get<Counter>(),
+                                     second->get<Recorder>()}),
+              firstMemory);
+#else
+    (void)firstMemory;
+#endif
+    EXPECT_FALSE(first) << "the old handle does not reach the new copy";
+    EXPECT_EQ(second->tag, "Missile");
+    EXPECT_EQ(second->layer, 2);
+    EXPECT_FALSE(second->transform().child(0)->object().activeSelf());
+    EXPECT_EQ(second->get<Counter>()->updates, 0);
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"m.create", "m.enable", "m.start", "m.fixed", "m.update", "m.late",
+                                             "m.fixed", "m.update", "m.late"}))
+        << "its hooks run afresh, under the template's label";
+    EXPECT_EQ(second->get<Counter>()->updates, 2);
+    EXPECT_EQ(ticks, ticksWhenDestroyed) << "no routine of the old copy runs on in the new one";
 }
