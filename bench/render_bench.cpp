@@ -77,6 +77,30 @@ void BM_CullingPass35k(benchmark::State& state) {
 }
 BENCHMARK(BM_CullingPass35k)->Unit(benchmark::kMicrosecond);
 
+/// The same field with 5,000 missiles alive around the plane: moving sprites, each looked at every pass,
+/// within 250 units of the camera. Goal: under 1 ms.
+void BM_CullingPass5000Missiles(benchmark::State& state) {
+    CloudField field;
+    field.scene->beginBuild();
+    for (int i = 0; i < 5000; ++i) {
+        engine::SceneObject& m = field.scene->create("Missile");
+        const engine::Vec3 p = engine::Random::insideUnitSphere() * 250.0f;
+        m.transform().localPosition = {p.x, 0.5f, p.z};
+        m.transform().localRotation = kFlat * engine::angleAxisDegrees(static_cast<float>(i % 360), engine::kUp);
+        auto& s = m.add<engine::SpriteRenderer>();
+        s.picture = "missile.svg";
+        s.size = {0.5f, 1.2f};
+    }
+    field.scene->endBuild();
+    int seen = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
+    state.counters["in_view"] = seen;
+    const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["looked_at"] = field.backend->stage().renderer().stats().considered / passes;
+}
+BENCHMARK(BM_CullingPass5000Missiles)->Unit(benchmark::kMicrosecond);
+
 void BM_RenderFrame35k(benchmark::State& state) {
     CloudField field;
     engine::Renderer& r = field.backend->stage().renderer();
