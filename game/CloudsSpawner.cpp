@@ -44,12 +44,13 @@ void CloudsSpawner::MoveCloudsInACircle(const std::vector<engine::Ref<engine::Sc
     const engine::Vec3 parentScale = parent.lossyScale();
     const auto safe = [](float v) { return v != 0.0f ? v : 1.0f; };
     const engine::Vec3 invScale{1.0f / safe(parentScale.x), 1.0f / safe(parentScale.y), 1.0f / safe(parentScale.z)};
+    const engine::Quat faceUp = engine::angleAxisDegrees(90.0f, engine::kRight);  // the picture facing up
     for (const auto& ref : clouds) {
         engine::SceneObject* cloud = ref.get();
         if (!cloud) continue;
         const engine::Vec3 p = engine::Random::insideUnitSphere() * cloudsSpawnRadius;
         engine::Transform& t = cloud->transform();
-        const engine::Quat flat = t.rotation() * engine::angleAxisDegrees(90.0f, engine::kRight);  // picture facing up
+        const engine::Quat flat = t.rotation() * faceUp;
         const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
         const engine::Vec3 scale = t.lossyScale();
         t.setParent(&parent, false);

@@ -44,6 +44,7 @@ SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent) {
     c.transform_.localPosition = s.transform_.localPosition;
     c.transform_.localRotation = s.transform_.localRotation;
     c.transform_.localScale = s.transform_.localScale;
+    c.components_.reserve(s.components().size());
     for (const auto& comp : s.components()) {
         if (!comp->cloner_) {
             Registry::current().skipReserved();  // keep the reserved order in step
