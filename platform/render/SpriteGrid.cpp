@@ -67,6 +67,12 @@ void SpriteGrid::remove(SpriteRenderer& sprite) {
     --count_;
 }
 
+void SpriteGrid::forget(SpriteRenderer& sprite) {
+    if (sprite.grid_ != this) return;
+    sprite.grid_ = nullptr;
+    --count_;
+}
+
 void SpriteGrid::query(const Vec3 (&corners)[8], std::vector<SpriteRenderer*>& out,
                        std::vector<SpriteRenderer*>& strays) const {
     if (count_ == 0) return;

@@ -28,6 +28,9 @@ public:
 
     void add(SpriteRenderer& sprite);
     void remove(SpriteRenderer& sprite);
+    /// Lets a sprite go without looking for its cell: for a grid whose parent, and so every sprite in it,
+    /// is being destroyed, and which goes itself once the last one has left.
+    void forget(SpriteRenderer& sprite);
 
     /// Every sprite in the cells that the convex volume with these corners (in the parent's frame: the
     /// near rectangle, then the far one, in the same order) may reach. Sprites found moved against the

@@ -40,13 +40,18 @@ void SpriteRegistry::disable(SpriteRenderer& sprite) {
             break;
         case SpriteRenderer::Filed::grid:
             if (SpriteGrid* grid = sprite.grid_) {
-                grid->remove(sprite);
-                if (grid->empty()) grids_.erase(grid->parent());  // its parent may be going too
+                // A field whose parent is destroyed goes whole: its sprites need not be taken out one by one.
+                const Transform* parent = grid->parent();
+                if (parent && parent->object().isDestroyed())
+                    grid->forget(sprite);
+                else
+                    grid->remove(sprite);
+                if (grid->empty()) grids_.erase(parent);  // its parent may be going too
             }
             break;
     }
     sprite.filed_ = SpriteRenderer::Filed::no;
-    left_.push_back(sprite.handle());  // the next frame clears what it saw of it
+    if (!sprite.isDestroyed()) left_.push_back(sprite.handle());  // the next frame clears what it saw of it
 }
 
 void SpriteRegistry::file(SpriteRenderer& sprite) {
