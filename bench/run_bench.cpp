@@ -1,6 +1,8 @@
 // Costs of the run without drawing: a frame of a busy run, the scene load with its cloud field, a swarm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -96,6 +98,25 @@ void BM_SceneLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The reload of a run (PLAY AGAIN, home): the frame that destroys the scene and builds it again, and apart
+// from it the first frame of the new scene, which files the cloud field and starts everything. Goal under 5 ms.
+void BM_SceneReload(benchmark::State& state) {
+    Run run;
+    double firstFrames = 0.0;
+    for (auto _ : state) {
+        run.scene->requestReload();
+        run.scene->runFrame(kFrame);
+        state.PauseTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        run.scene->runFrame(kFrame);
+        firstFrames += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        state.ResumeTiming();
+    }
+    const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["first_frame_ms"] = firstFrames / passes * 1e3;
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

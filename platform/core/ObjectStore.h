@@ -56,6 +56,8 @@ public:
     /// Live components of exactly this type (active or not, never templates'), in creation order.
     const std::vector<Component*>& ofType(const std::type_info& type) const;
     std::vector<Component*>& hookList(Hook hook) { return hookLists_[static_cast<int>(hook)]; }
+    /// The lists of each exact type, in no particular order of types.
+    const std::unordered_map<std::type_index, std::vector<Component*>>& typeLists() const { return byType_; }
 
     /// Depth-first list of an object and its descendants (a parent before its children, in sibling order).
     static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -158,18 +159,34 @@ private:
 
 template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
-    for (Component* c : store_.components())
-        if (c && !c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    // One look at each exact type decides for all of its components; the first made among them wins.
+    Component* first = nullptr;
+    for (const auto& [type, list] : store_.typeLists()) {
+        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+        for (Component* c : list)
+            if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy())) {
+                if (!first || c->allSlot_ < first->allSlot_) first = c;
+                break;
+            }
+    }
+    return static_cast<T*>(first);
 }
 
 template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
+    std::vector<Component*> found;
+    int kinds = 0;
+    for (const auto& [type, list] : store_.typeLists()) {
+        if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+        ++kinds;
+        for (Component* c : list)
+            if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy())) found.push_back(c);
+    }
+    if (kinds > 1)  // in the order they were made, as if the whole scene had been walked
+        std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->allSlot_ < b->allSlot_; });
     std::vector<T*> out;
-    for (Component* c : store_.components())
-        if (c && !c->isDestroyed() && (includeInactive || c->object().activeInHierarchy()))
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -317,6 +317,20 @@ TEST_F(SceneTest, FindByNameTypeAndTag) {
     EXPECT_EQ(scene->findObjectsOfType<Counter>(true).size(), 2u);
     EXPECT_EQ(scene->findWithTag("Missile").size(), 1u);
     EXPECT_EQ(scene->all<Counter>().size(), 2u);
+
+    // A type is found with those derived from it, in the order they were made whatever their own types.
+    struct FastCounter : Counter {};
+    auto& fast = scene->create("fast").add<FastCounter>();
+    auto& late = scene->create("late").add<Counter>();
+    hidden.setActive(true);
+    EXPECT_EQ(scene->findObjectsOfType<Counter>(),
+              (std::vector<Counter*>{a.get<Counter>(), hidden.get<Counter>(), &fast, &late}));
+    scene->destroy(a);
+    EXPECT_EQ(scene->findObjectOfType<Counter>(), hidden.get<Counter>()) << "the first made that is still there";
+    hidden.setActive(false);
+    EXPECT_EQ(scene->findObjectOfType<Counter>(), &fast);
+    EXPECT_EQ(scene->findObjectOfType<FastCounter>(), &fast);
+    EXPECT_EQ(scene->findObjectsOfType<FastCounter>(), (std::vector<FastCounter*>{&fast}));
 }
 
 TEST_F(SceneTest, AComponentAddedDuringABuildToAnOlderObjectWakesWhenTheBuildEnds) {
