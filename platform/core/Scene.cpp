@@ -95,7 +95,8 @@ void Scene::registerComponent(Component& c) {
     store_.add(c);
     if (building_ == 0 && c.object().activeInHierarchy())
         hooks_.wake(c);
-    else if (building_ > 0 && !c.object().isTemplate())
+    else if (building_ > 0 && !c.object().isTemplate() &&
+             (builtObjects_.empty() || builtObjects_.back() != c.object().handle()))
         builtObjects_.push_back(c.object().handle());  // an object from before the build wakes with it
 }
 
