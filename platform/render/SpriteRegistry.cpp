@@ -41,8 +41,10 @@ void SpriteRegistry::disable(SpriteRenderer& sprite) {
         case SpriteRenderer::Filed::grid:
             if (SpriteGrid* grid = sprite.grid_) {
                 // A field whose parent is destroyed goes whole: its sprites need not be taken out one by one.
+                // Only a sprite that is itself being destroyed asks, while the parent's memory is still there
+                // (a scene torn down without hooks frees a parent before its children).
                 const Transform* parent = grid->parent();
-                if (parent && parent->object().isDestroyed())
+                if (sprite.isDestroyed() && parent && parent->object().isDestroyed())
                     grid->forget(sprite);
                 else
                     grid->remove(sprite);
