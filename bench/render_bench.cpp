@@ -65,8 +65,8 @@ struct CloudField {
     }
 };
 
-void BM_CullingPass35k(benchmark::State& state) {
-    CloudField field;
+/// Times the culling pass of the field's camera, with what it saw and what it looked at.
+void measureCulling(benchmark::State& state, CloudField& field) {
     int seen = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
@@ -74,6 +74,11 @@ void BM_CullingPass35k(benchmark::State& state) {
     // Sprites the pass looked at each time: the cost that grows with the field rather than with the view.
     const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["looked_at"] = field.backend->stage().renderer().stats().considered / passes;
+}
+
+void BM_CullingPass35k(benchmark::State& state) {
+    CloudField field;
+    measureCulling(state, field);
 }
 BENCHMARK(BM_CullingPass35k)->Unit(benchmark::kMicrosecond);
 
@@ -92,12 +97,7 @@ void BM_CullingPass5000Missiles(benchmark::State& state) {
         s.size = {0.5f, 1.2f};
     }
     field.scene->endBuild();
-    int seen = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
-    state.counters["in_view"] = seen;
-    const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["looked_at"] = field.backend->stage().renderer().stats().considered / passes;
+    measureCulling(state, field);
 }
 BENCHMARK(BM_CullingPass5000Missiles)->Unit(benchmark::kMicrosecond);
 
