@@ -42,11 +42,17 @@ private:
     int saved_ = -1;
 };
 
-bool openMixer(bool quiet) {
+// Samples mixed at a time. Closing the mixer waits about three buffers for the sound to drain: 60 ms with
+// the window's buffer. A headless run hears nothing and is over in moments, so its buffer is short; a
+// window left on the dummy driver (no sound card) keeps the window's, which wakes the mixer less often.
+constexpr int kWindowChunk = 1024;
+constexpr int kHeadlessChunk = 128;
+
+bool openMixer(bool quiet, int chunk) {
     std::optional<QuietStderr> silence;
     if (quiet) silence.emplace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -60,13 +66,13 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
     std::string firstFault;
     if (!dummyDriver) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // an earlier fall-back to the dummy driver does not stick
-        opened = openMixer(true);
+        opened = openMixer(true, kWindowChunk);
         if (!opened) firstFault = SDL_GetError();
     }
     if (!opened) {
         // Over SDL_AUDIODRIVER too: a driver the user named that does not exist must not keep the game mute.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        opened = openMixer(false);
+        opened = openMixer(false, dummyDriver ? kHeadlessChunk : kWindowChunk);
     }
     // One line for what happened, whichever way it went.
     const char* asked = std::getenv("SDL_AUDIODRIVER");

@@ -488,14 +488,18 @@ bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVe
                                  nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, busyTimeoutMs);
+            const bool fresh = verdict.health == Health::fresh;
+            // A new file holds nothing yet: should the power fail while it is set up, the next start finds it
+            // damaged, sets it aside and loses nothing. Six flushes to the disk are not worth that.
+            if (fresh) exec(db, "PRAGMA synchronous = OFF", nullptr);
             std::vector<std::string> mode;
             query(db, "PRAGMA journal_mode = WAL", mode);
             if (mode.empty() || mode.front() != "wal")
                 Log::warning("prefs: " + path + " cannot use write-ahead logging; writes will be slower");
             s.db = db;
             s.path = path;
-            if (exec(db, "PRAGMA synchronous = NORMAL", &why) &&
-                (verdict.health != Health::fresh || createSchema(db, &why)) && prepareAll(s, &why)) {
+            if ((!fresh || createSchema(db, &why)) && exec(db, "PRAGMA synchronous = NORMAL", &why) &&
+                prepareAll(s, &why)) {
                 Log::info("prefs: using " + path);
                 return true;
             }

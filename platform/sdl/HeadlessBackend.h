@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdlib>
+#include <memory>
+
 #include "platform/sdl/Backend.h"
 #include "platform/sdl/SdlOwned.h"
 #include "platform/sdl/SdlVideo.h"
@@ -6,7 +9,7 @@
 
 namespace engine {
 
-/// No display: the game is drawn in software into a surface of its own, on SDL's dummy video driver, and
+/// No display: the game is drawn in software into a surface of its own, without SDL's video subsystem, and
 /// every frame lasts the same fixed time, so that a run under one seed repeats exactly. Its input comes
 /// from the input script and the feeder alone.
 class HeadlessBackend final : public Backend {
@@ -27,6 +30,10 @@ public:
 private:
     float frameSeconds_;
     SdlVideo video_;
+    struct FreePixels {
+        void operator()(void* pixels) const { std::free(pixels); }
+    };
+    std::unique_ptr<void, FreePixels> pixels_;  ///< the surface's pixels, freed after it
     SdlOwned<SDL_Surface> surface_;
     SdlOwned<SDL_Renderer> sdl_;
     Stage stage_;

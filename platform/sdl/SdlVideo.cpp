@@ -10,15 +10,17 @@
 namespace engine {
 
 SdlVideo::SdlVideo(Driver driver) {
-    if (driver == Driver::dummy) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw Backend::Error(std::string("cannot start SDL video: ") + SDL_GetError());
+    if (driver == Driver::chosenBySdl) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw Backend::Error(std::string("cannot start SDL video: ") + SDL_GetError());
+        started_ = true;
+    }
     IMG_Init(IMG_INIT_PNG);
 }
 
 SdlVideo::~SdlVideo() {
     IMG_Quit();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // SDL's bus connection, for one, outlives the subsystems otherwise.
     if (SDL_WasInit(0) == 0) SDL_Quit();
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/HeadlessBackend.h"
 
+#include <SDL.h>
+
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -42,6 +44,7 @@ protected:
 
 TEST_F(HeadlessBackendTest, TheSurfaceIsLetterboxedForTheScreenAndForCaptures) {
     open({100, 100, 0.025f});
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0u) << "drawing into a surface needs no display";
     run(2);
     EXPECT_EQ(engine::Screen::size(), Vec2(56.0f, 100.0f));
     const engine::Picture shot = engine::FrameCapture::captureScreen();
