@@ -52,7 +52,9 @@ bool openMixer(bool quiet, int chunk) {
     std::optional<QuietStderr> silence;
     if (quiet) silence.emplace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) == 0) return true;
+    // Every clip is mono at 44.1 kHz and nothing is panned: a mono mixer keeps the clips as they are
+    // stored, where a stereo one doubles each in memory, the 20 s of music included, as it reads it.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, chunk) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
