@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VERDAX_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define VERDAX_POISON(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
 #define VERDAX_UNPOISON(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)

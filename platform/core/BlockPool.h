@@ -20,10 +20,19 @@ public:
     static void release(void* block, std::size_t bytes) noexcept;
 };
 
+// Set in builds with the address sanitizer, by GCC's macro or clang's feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define VERDAX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERDAX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 /// Class-level allocation through the pool, for a base class whose objects come by the thousand. Builds
 /// with the address sanitizer keep the general heap, whose quarantine catches a use after free even
 /// once the memory has been taken again.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VERDAX_ADDRESS_SANITIZER)
 #define VERDAX_POOLED_ALLOCATION
 #else
 #define VERDAX_POOLED_ALLOCATION                                                                  \

@@ -373,7 +373,7 @@ TEST_F(SceneTest, ACopyMadeInTheMemoryOfADestroyedOneIsExactlyAFreshCopy) {
     log.clear();
 
     Ref<SceneObject> second = scene->copy(tmpl.ref(), {1.0f, 0.0f, 2.0f});
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VERDAX_ADDRESS_SANITIZER)
     // Objects and components come from the pool: the new copy takes the memory the last one gave back.
     EXPECT_EQ((std::set<const void*>{second.raw(), &second->transform().child(0)->object(), second->get<Counter>(),
                                      second->get<Recorder>()}),
