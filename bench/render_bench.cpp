@@ -68,8 +68,7 @@ struct CloudField {
 /// Times the culling pass of the field's camera, with what it saw and what it looked at.
 void measureCulling(benchmark::State& state, CloudField& field) {
     int seen = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.scene, *field.camera));
+    for (auto _ : state) benchmark::DoNotOptimize(seen = field.backend->stage().renderer().cullSprites(*field.camera));
     state.counters["in_view"] = seen;
     // Sprites the pass looked at each time: the cost that grows with the field rather than with the view.
     const auto passes = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));

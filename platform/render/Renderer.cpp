@@ -95,6 +95,11 @@ float stretchOf(const glm::mat4& m) {
 
 const glm::mat4 kIdentity(1.0f);
 
+/// Shown, not invisible, enabled and on an active object: worth a look from a camera that draws its layer.
+bool drawable(const SpriteRenderer& sprite) {
+    return sprite.shown && sprite.color.a > 0.0f && sprite.isActiveAndEnabled();
+}
+
 /// Tiled quads and particles are drawn after the sprites of their sorting order, in the order found.
 constexpr std::uint64_t kAfterSprites = 1ull << 62;
 
@@ -248,19 +253,21 @@ bool Renderer::cullSprite(SpriteRenderer& sprite, const glm::mat4& parent, float
     return true;
 }
 
+bool Renderer::cullInItsFrame(SpriteRenderer& sprite, const View& view, bool keepItems) {
+    const Transform* parent = sprite.transform().parent();
+    const glm::mat4& world = parent ? parent->localToWorld() : kIdentity;
+    return cullSprite(sprite, world, parent ? stretchOf(world) : 1.0f, view, keepItems);
+}
+
 int Renderer::collectSprites(const View& view, bool keepItems, bool firstCamera, bool moreCameras) {
     SpriteRegistry& registry = SpriteRegistry::current();
     int seen = 0;
     auto cullMoving = [&](SpriteRenderer* sprite) {
-        const Transform* parent = sprite->object().transform().parent();
-        const glm::mat4& world = parent ? parent->localToWorld() : kIdentity;
-        if (cullSprite(*sprite, world, parent ? stretchOf(world) : 1.0f, view, keepItems)) ++seen;
+        if (cullInItsFrame(*sprite, view, keepItems)) ++seen;
     };
     if (keepItems) {
         for (SpriteRenderer* sprite : registry.moving())
-            if (sprite->shown && sprite->color.a > 0.0f && sprite->isActiveAndEnabled() &&
-                view.drawsLayer(sprite->object().layer))
-                cullMoving(sprite);
+            if (drawable(*sprite) && view.drawsLayer(sprite->object().layer)) cullMoving(sprite);
         return collectStaticSprites(view, true);
     }
     if (!firstCamera) {
@@ -283,7 +290,7 @@ int Renderer::collectSprites(const View& view, bool keepItems, bool firstCamera,
         ++stats_.considered;
         sprite->visible = false;
         if (sprite->isStatic) strays_.push_back(sprite);  // made static since it was enabled: filed after this frame
-        if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
+        if (!drawable(*sprite)) continue;
         const int layer = sprite->object().layer;
         if (layer < 0 || layer >= 32) continue;
         if (moreCameras) byLayer_[static_cast<std::size_t>(layer)].push_back(sprite);
@@ -308,8 +315,7 @@ int Renderer::collectStaticSprites(const View& view, bool keepItems) {
         for (SpriteRenderer* sprite : candidates_) {
             ++stats_.considered;
             if (!sprite->isStatic) strays_.push_back(sprite);  // may move from now on: filed after this frame
-            if (!sprite->shown || sprite->color.a <= 0.0f || !sprite->isActiveAndEnabled()) continue;
-            if (!view.drawsLayer(sprite->object().layer)) continue;
+            if (!drawable(*sprite) || !view.drawsLayer(sprite->object().layer)) continue;
             if (!cullSprite(*sprite, world, stretch, view, keepItems) || keepItems) continue;
             seenStatic_.push_back(sprite->handle());
             ++seen;
@@ -317,11 +323,8 @@ int Renderer::collectStaticSprites(const View& view, bool keepItems) {
         // Moved against the parent since they were filed: looked at where they are now, filed after the frame.
         for (std::size_t i = knownStrays; i < strays_.size(); ++i) {
             SpriteRenderer& sprite = *strays_[i];
-            if (!sprite.shown || sprite.color.a <= 0.0f || !sprite.isActiveAndEnabled()) continue;
-            if (!view.drawsLayer(sprite.object().layer)) continue;
-            const Transform* actual = sprite.transform().parent();
-            const glm::mat4& frame = actual ? actual->localToWorld() : kIdentity;
-            if (!cullSprite(sprite, frame, actual ? stretchOf(frame) : 1.0f, view, keepItems) || keepItems) continue;
+            if (!drawable(sprite) || !view.drawsLayer(sprite.object().layer)) continue;
+            if (!cullInItsFrame(sprite, view, keepItems) || keepItems) continue;
             seenStatic_.push_back(sprite.handle());
             ++seen;
         }
@@ -425,8 +428,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
             for (const Vec3& direction : field.directions(b)) draw(*system, b.at(direction), b.age);
 }
 
-int Renderer::cullSprites(Scene& scene, const Camera& camera) {
-    (void)scene;
+int Renderer::cullSprites(const Camera& camera) {
     const int seen = collectSprites(makeView(camera), false, true, false);
     fileStrays();
     return seen;

@@ -59,7 +59,7 @@ public:
     const Stats& stats() const { return stats_; }
 
     /// The culling pass of one camera alone: marks the sprites it sees and returns how many (benchmarks).
-    int cullSprites(Scene& scene, const Camera& camera);
+    int cullSprites(const Camera& camera);
 
     TextureCache& textures() { return textures_; }
     GeometryBatch& batch() { return batch_; }
@@ -92,6 +92,8 @@ private:
     /// Culls one sprite under a parent frame; true when it is newly seen this frame.
     bool cullSprite(SpriteRenderer& sprite, const glm::mat4& parent, float parentScale, const View& view,
                     bool keepItems);
+    /// The same under the frame of the parent it has now.
+    bool cullInItsFrame(SpriteRenderer& sprite, const View& view, bool keepItems);
     /// Files again the sprites found moved or changed during the frame's pass.
     void fileStrays();
     void collectQuads(Scene& scene, const View& view);

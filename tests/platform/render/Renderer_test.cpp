@@ -301,7 +301,7 @@ TEST_F(RendererTest, AStaticSpriteThatLeavesOrMovesIsNoLongerSeenWhereItWas) {
     EXPECT_TRUE(goesOff.isVisible());
     scene->destroy(field);  // the whole field goes with its grid
     frames(2);
-    EXPECT_EQ(renderer().cullSprites(*scene, *camera), 0);
+    EXPECT_EQ(renderer().cullSprites(*camera), 0);
 }
 
 }  // namespace
