@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint32_t kNoSlot = UINT32_MAX;  // not entered in a list
-
 /// Drops the entries for which `gone` holds from `list`, looking only from `from` on (no earlier entry is
 /// gone), and tells each entry that moves its new place.
 template <class List, class Gone, class SlotOf>
@@ -91,12 +89,12 @@ void ObjectStore::sweep() {
         sweepAll();  // a reload: walking every list once is cheaper than finding each place
         return;
     }
-    std::uint32_t firstObject = kNoSlot;
+    std::uint32_t firstObject = Component::kNoSlot;
     std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
     for (SceneObject* o : doomed_) {
         firstObject = std::min(firstObject, o->storeSlot_);
         for (const auto& c : o->components()) {
-            if (c->allSlot_ == kNoSlot) continue;  // a template's: never entered in the lists
+            if (c->allSlot_ == Component::kNoSlot) continue;  // a template's: never entered in the lists
             if (components_[c->allSlot_] == c.get()) {
                 components_[c->allSlot_] = nullptr;
                 ++componentHoles_;

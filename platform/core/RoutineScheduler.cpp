@@ -37,11 +37,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     owner.routinesStarted_ = true;
     Entry& e = routines_.emplace(id, Entry{routine.release(), owner.handle()}).first->second;
     byOwner_[owner.handle().key()].push_back(id);
-    // The first step runs within this call, up to the first wait.
-    if (step(e))
-        finish(id);
-    else
-        file(id, e);
+    advance(id, e);  // the first step runs within this call, up to the first wait
     return RoutineHandle{id};
 }
 
@@ -93,6 +89,13 @@ bool RoutineScheduler::step(Entry& entry) {
         return true;
     }
     return h.done() || entry.stopped;
+}
+
+void RoutineScheduler::advance(std::uint64_t id, Entry& entry) {
+    if (step(entry))
+        finish(id);
+    else
+        file(id, entry);
 }
 
 void RoutineScheduler::file(std::uint64_t id, Entry& entry) {
@@ -156,10 +159,7 @@ void RoutineScheduler::finish(std::uint64_t id) {
     for (const Filed& f : waiters) {
         Entry* e = find(f.id);
         if (!e || e->running || e->ticket != f.ticket) continue;  // it waits for something else by now
-        if (step(*e))
-            finish(f.id);
-        else
-            file(f.id, *e);
+        advance(f.id, *e);
     }
 }
 
@@ -220,10 +220,7 @@ void RoutineScheduler::takeDueFiled(std::vector<Filed>& list, std::uint64_t fram
 void RoutineScheduler::run(std::uint64_t id, Pass pass, std::uint64_t frame) {
     Entry* e = find(id);
     if (!e || e->running || !due(*e, pass, frame)) return;
-    if (step(*e))
-        finish(id);
-    else
-        file(id, *e);
+    advance(id, *e);
 }
 
 void RoutineScheduler::resume(Pass pass, std::uint64_t frame) {

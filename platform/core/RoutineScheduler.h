@@ -65,6 +65,8 @@ private:
     bool due(const Entry& entry, Pass pass, std::uint64_t frame) const;
     /// Resumes one routine; true when it has finished (or was stopped) and must be ended.
     bool step(Entry& entry);
+    /// Resumes a routine up to its next wait and files it under that wait, or ends it.
+    void advance(std::uint64_t id, Entry& entry);
     /// Files a suspended routine under what it now waits for.
     void file(std::uint64_t id, Entry& entry);
     /// A routine that may be due at once (stopped, or waiting for a routine that no longer runs).
