@@ -5,21 +5,21 @@
 #include <utility>
 #include <vector>
 
-#include "game/CarMovementManager.h"
-#include "game/FollowIcons.h"
-#include "game/Missile.h"
-#include "game/SteeringWheel.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/FollowIcons.h"
+#include "game/rules/Missile.h"
+#include "game/rules/VerdaxGameManager.h"
+#include "game/steering/SteeringWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/ServiceOverlays.h"
-#include "ui/DesktopShortcuts.h"
-#include "ui/GameOverGUI.h"
-#include "ui/MainMenuGUI.h"
-#include "ui/PauseGUI.h"
-#include "ui/TutorialGUI.h"
+#include "screens/DesktopShortcuts.h"
+#include "screens/GameOverGUI.h"
+#include "screens/MainMenuGUI.h"
+#include "screens/PauseGUI.h"
+#include "screens/TutorialGUI.h"
 
 namespace {
 

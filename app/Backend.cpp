@@ -1,7 +1,7 @@
 #include "app/Backend.h"
 
 #include "app/Options.h"
-#include "game/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/WindowBackend.h"
 

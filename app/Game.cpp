@@ -7,7 +7,7 @@
 
 #include "app/DemoScene.h"
 #include "app/StopSignal.h"
-#include "game/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/core/Application.h"

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/CloudsSpawner.h"
-#include "game/FollowIcons.h"
-#include "game/ImmortalityBonus.h"
-#include "game/Missile.h"
-#include "game/Plane.h"
-#include "game/Point.h"
-#include "game/SpawnInPlaneRadius.h"
-#include "game/SteeringWheel.h"
-#include "game/TargetFollow.h"
-#include "game/Timer.h"
-#include "game/Util.h"
+#include "game/helpers/Util.h"
+#include "game/rules/FollowIcons.h"
+#include "game/rules/ImmortalityBonus.h"
+#include "game/rules/Missile.h"
+#include "game/rules/Plane.h"
+#include "game/rules/Point.h"
+#include "game/rules/SpawnInPlaneRadius.h"
+#include "game/rules/Timer.h"
+#include "game/steering/SteeringWheel.h"
+#include "game/view/CloudsSpawner.h"
+#include "game/view/TargetFollow.h"
 #include "platform/core/Scene.h"
 
 using nlohmann::json;

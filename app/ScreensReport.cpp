@@ -2,15 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/BackgroundMusic.h"
+#include "game/sound/BackgroundMusic.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/ServiceOverlays.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/GUIManager.h"
-#include "ui/Toast.h"
+#include "screens/GUIManager.h"
+#include "screens/Toast.h"
 
 namespace {
 // A button's label: its caption, or the object's name for a button that shows only an icon.

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ads/AdNetworksManager.h"
+#include "ads/FBLikeToUnlock.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsSdk.h"
@@ -10,10 +12,8 @@
 #include "platform/services/GamesServices.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
-#include "services/ads/AdNetworksManager.h"
-#include "services/ads/FBLikeToUnlock.h"
-#include "services/social/Leaderboard.h"
-#include "services/social/RateUsPopup.h"
+#include "social/Leaderboard.h"
+#include "social/RateUsPopup.h"
 
 using nlohmann::json;
 using Verdax::Assets::VantoroAdnetworks::AdNetworksManager;

@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/Difficulty.h"
-#include "game/GameSettings.h"
+#include "game/settings/Difficulty.h"
+#include "game/settings/GameSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
-#include "ui/GUIManager.h"
-#include "ui/PadNavigation.h"
-#include "ui/SettingsGUI.h"
+#include "screens/GUIManager.h"
+#include "screens/PadNavigation.h"
+#include "screens/SettingsGUI.h"
 
 namespace {
 std::string labelOf(const engine::Button& b) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/CarMovementManager.h"
+#include "game/rules/CarMovementManager.h"
 #include "game/shop/PlaneProperties.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopHandler.h"

@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "game/CarMovementManager.h"
-#include "game/FollowIcons.h"
-#include "game/Plane.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/FollowIcons.h"
+#include "game/rules/Plane.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

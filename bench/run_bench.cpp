@@ -6,12 +6,12 @@
 #include <cmath>
 #include <memory>
 
-#include "game/CarMovementManager.h"
-#include "game/FollowIcons.h"
-#include "game/Missile.h"
-#include "game/Plane.h"
-#include "game/Point.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/FollowIcons.h"
+#include "game/rules/Missile.h"
+#include "game/rules/Plane.h"
+#include "game/rules/Point.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

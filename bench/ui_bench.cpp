@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/VerdaxGameManager.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/CanvasPainter.h"
 #include "scene/GameScene.h"
 #include "scene/ScreensScene.h"
-#include "ui/GUICanvas.h"
-#include "ui/InGameGUI.h"
+#include "screens/GUICanvas.h"
+#include "screens/InGameGUI.h"
 
 namespace {
 

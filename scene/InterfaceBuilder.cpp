@@ -1,10 +1,10 @@
 #include "scene/InterfaceBuilder.h"
 
 #include "platform/ui/RectTransform.h"
-#include "ui/Enlarge.h"
-#include "ui/GUIEffect.h"
-#include "ui/GUIElement.h"
-#include "ui/Pulsate.h"
+#include "screens/Enlarge.h"
+#include "screens/GUIEffect.h"
+#include "screens/GUIElement.h"
+#include "screens/Pulsate.h"
 
 using engine::SceneObject;
 using engine::Vec2;

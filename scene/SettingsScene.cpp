@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/GameSettings.h"
+#include "game/settings/GameSettings.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/InterfaceBuilder.h"
-#include "ui/DesktopShortcuts.h"
-#include "ui/GUICanvas.h"
-#include "ui/PadNavigation.h"
-#include "ui/SettingsGUI.h"
+#include "screens/DesktopShortcuts.h"
+#include "screens/GUICanvas.h"
+#include "screens/PadNavigation.h"
+#include "screens/SettingsGUI.h"
 
 using engine::Rgba;
 using engine::SceneObject;

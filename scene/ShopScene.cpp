@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/CarMovementManager.h"
-#include "game/PlayerManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/PlayerManager.h"
 #include "game/shop/PlaneProperties.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/InterfaceBuilder.h"
-#include "ui/GUICanvas.h"
-#include "ui/GUIManager.h"
-#include "ui/GameOverGUI.h"
-#include "ui/MainMenuGUI.h"
-#include "ui/ShopGUI.h"
+#include "screens/GUICanvas.h"
+#include "screens/GUIManager.h"
+#include "screens/GameOverGUI.h"
+#include "screens/MainMenuGUI.h"
+#include "screens/ShopGUI.h"
 
 using engine::Rgba;
 using engine::SceneObject;

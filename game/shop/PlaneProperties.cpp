@@ -1,7 +1,7 @@
 #include "game/shop/PlaneProperties.h"
 
-#include "game/CarMovementManager.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "game/shop/ShopHandler.h"
 #include "game/shop/ShopItemProperties.h"
 #include "platform/core/SceneObject.h"

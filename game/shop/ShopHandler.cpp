@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ScoreHandler.h"
+#include "game/rules/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
 #include "game/shop/ShopItemContainer.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/ScoreHandler.h"
+#include "game/rules/ScoreHandler.h"
 #include "game/shop/ShopHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/CarMovementManager.h"
+#include "game/rules/CarMovementManager.h"
 #include "game/shop/PlaneProperties.h"
 #include "tests/game/shop/ShopFixture.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/Plane.h"
-#include "game/SteeringWheel.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/Plane.h"
+#include "game/rules/VerdaxGameManager.h"
+#include "game/steering/SteeringWheel.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <set>
 
-#include "game/Util.h"
-#include "game/VerdaxGameManager.h"
+#include "game/helpers/Util.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "game/shop/ShopItemProperties.h"
 #include "platform/render/Screen.h"
 #include "scene/GameScene.h"
+#include "screens/GameOverGUI.h"
+#include "screens/MainMenuGUI.h"
 #include "tests/game/shop/ShopFixture.h"
 #include "tests/support/ServicesFixture.h"
-#include "ui/GameOverGUI.h"
-#include "ui/MainMenuGUI.h"
 
 namespace {
 const std::filesystem::path kAssets = std::filesystem::path(__FILE__).parent_path() / "../../assets";

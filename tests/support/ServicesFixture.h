@@ -1,6 +1,10 @@
 #pragma once
 #include <functional>
 
+#include "ads/AdMob.h"
+#include "ads/AdNetworksManager.h"
+#include "ads/FBLikeToUnlock.h"
+#include "ads/VantoroMainThreadDispatcher.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/AdsSdk.h"
@@ -11,13 +15,9 @@
 #include "platform/services/NativeDialogs.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
-#include "services/ads/AdMob.h"
-#include "services/ads/AdNetworksManager.h"
-#include "services/ads/FBLikeToUnlock.h"
-#include "services/ads/VantoroMainThreadDispatcher.h"
-#include "services/social/Leaderboard.h"
-#include "services/social/RateManager.h"
-#include "services/social/RateUsPopup.h"
+#include "social/Leaderboard.h"
+#include "social/RateManager.h"
+#include "social/RateUsPopup.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/prefs_temp_dir.h"
 

@@ -1,7 +1,7 @@
 #include "game/shop/PlaneProperties.h"
 
-#include "game/CarMovementManager.h"
-#include "game/VerdaxGameManager.h"
+#include "game/rules/CarMovementManager.h"
+#include "game/rules/VerdaxGameManager.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace {

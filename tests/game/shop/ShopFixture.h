@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ScoreHandler.h"
+#include "game/rules/ScoreHandler.h"
 #include "game/shop/ScrollHandler.h"
 #include "game/shop/ShopCamera.h"
 #include "game/shop/ShopHandler.h"
@@ -14,10 +14,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/ShopScene.h"
+#include "screens/GUIManager.h"
+#include "screens/ShopGUI.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
-#include "ui/GUIManager.h"
-#include "ui/ShopGUI.h"
 
 namespace test {
 

@@ -1,6 +1,0 @@
-#include "game/ConstantRotation.h"
-
-#include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
-
-void ConstantRotation::onUpdate() { transform().rotate(engine::kUp, 90.0f * engine::Time::deltaTime()); }

@@ -1,5 +1,0 @@
-#include "game/ExplosionSpawner.h"
-
-#include "platform/core/Scene.h"
-
-void ExplosionSpawner::SpawnExplosion(const engine::Vec3& position) { scene().copy(explosionEffect, position); }

@@ -1,8 +1,0 @@
-#include "game/SelfDestroy.h"
-
-#include "platform/core/Scene.h"
-
-engine::Routine SelfDestroy::selfDestroyRoutine() {
-    co_await engine::WaitSeconds{destructionTime};
-    scene().destroy(object());
-}

@@ -1,0 +1,5 @@
+#include "game/effects/ExplosionSpawner.h"
+
+#include "platform/core/Scene.h"
+
+void ExplosionSpawner::SpawnExplosion(const engine::Vec3& position) { scene().copy(explosionEffect, position); }
