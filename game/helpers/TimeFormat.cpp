@@ -46,7 +46,7 @@ Parts split(float t) {
 
 }  // namespace
 
-std::string byPattern(float t, const std::string& format, bool allowCustom) {
+std::string byPattern(float t, const std::string& format) {
     const Parts p = split(t);
     const auto join = [](std::int64_t a, int da, std::int64_t b, int db) {
         return padded(a, da) + ":" + padded(b, db);
@@ -65,7 +65,7 @@ std::string byPattern(float t, const std::string& format, bool allowCustom) {
     if (format == "00.00") return secondsAnd(2, p.hundredths, 2);
     if (format == "00.0" || format == "#0.0") return secondsAnd(format == "00.0" ? 2 : 1, p.tenths, 1);
     if (format == "00.000" || format == "#00.000") return secondsAnd(2, p.thousandths, 3);
-    if (format == "custom" && allowCustom) {
+    if (format == "custom") {
         const std::int64_t whole_t = whole(t);
         const std::int64_t hours = whole_t / 3600;
         const std::int64_t minutes = whole(std::fmod(t, 3600.0f)) / 60;

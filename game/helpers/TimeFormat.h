@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-/// The arithmetic behind the time formatters of Timer and Util.
+/// The game's time formatter: seconds as text, by a named pattern or as a clock's reading. Timer and Util
+/// both format through it.
 namespace timeformat {
 
-/// Formats by a named pattern; "custom" (hours:minutes:seconds) only when `allowCustom`; "error" otherwise.
-std::string byPattern(float toConvert, const std::string& format, bool allowCustom);
+/// Formats by a named pattern ("0:00.00", "#0:00", "00.0", ...; "custom" gives hours:minutes:seconds);
+/// "error" for a pattern it does not know.
+std::string byPattern(float toConvert, const std::string& format);
 /// Minutes and seconds, or hours, minutes and seconds, as a clock shows them ("2:05", "1:02:05").
 std::string duration(float seconds);
 

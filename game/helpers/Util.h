@@ -3,7 +3,8 @@
 
 #include "platform/core/Component.h"
 
-/// Plain helpers shared by the game: time formatting (and the native message popup).
+/// The names under which the game's code reaches two plain helpers: the time formatter (TimeFormat) and
+/// the message popup (MessagePopup).
 class Util : public engine::Component {
 public:
     /// Formats seconds by a named pattern, with "custom" giving hours:minutes:seconds; "error" otherwise.

@@ -26,5 +26,5 @@ engine::Routine Timer::StartTimer() {
 }
 
 std::string Timer::FloatToTime(float toConvert, const std::string& format) {
-    return timeformat::byPattern(toConvert, format, false);
+    return format == "custom" ? "error" : timeformat::byPattern(toConvert, format);
 }

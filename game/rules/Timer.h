@@ -13,7 +13,8 @@ public:
     /// Starts one more counting loop (each running loop adds the frame time).
     void StartTimerRoutine(bool reset);
     engine::Routine StartTimer();
-    /// Formats seconds by a named pattern ("0:00.00", "#0:00", ...); "error" for an unknown pattern.
+    /// Formats seconds by a named pattern ("0:00.00", "#0:00", ...), as Util::FloatToTime does but without its
+    /// "custom" pattern; "error" for that and any unknown pattern.
     static std::string FloatToTime(float toConvert, const std::string& format);
 
 protected:
