@@ -13,6 +13,7 @@
 #include "game/rules/Timer.h"
 #include "game/steering/SteeringWheel.h"
 #include "game/view/CloudsSpawner.h"
+#include "game/view/EdgeArrows.h"
 #include "game/view/TargetFollow.h"
 #include "platform/core/Scene.h"
 
@@ -87,9 +88,11 @@ json runReport(engine::Scene& scene) {
     }
     json indicators = json::object();
     if (const auto icons = FollowIcons::instance) {
-        indicators["missile"] = indicator(icons->SpawnedMissile, icons->missileIcon);
-        indicators["point"] = indicator(icons->SpawnedPoint, icons->pointIcon);
-        indicators["bonus"] = indicator(icons->SpawnedBonus, icons->bonusIcon);
+        const EdgeArrows* arrows = EdgeArrows::instance.get();
+        const engine::Ref<engine::SpriteRenderer> none;
+        indicators["missile"] = indicator(icons->SpawnedMissile, arrows ? arrows->missileIcon : none);
+        indicators["point"] = indicator(icons->SpawnedPoint, arrows ? arrows->pointIcon : none);
+        indicators["bonus"] = indicator(icons->SpawnedBonus, arrows ? arrows->bonusIcon : none);
     }
     r["indicators"] = indicators;
     if (const auto wheel = SteeringWheel::instance)

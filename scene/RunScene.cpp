@@ -24,6 +24,7 @@
 #include "game/steering/SteeringWheel.h"
 #include "game/view/CloudsSpawner.h"
 #include "game/view/Controller.h"
+#include "game/view/EdgeArrows.h"
 #include "game/view/GridManager.h"
 #include "game/view/TargetFollow.h"
 #include "platform/physics/Rigidbody.h"
@@ -244,16 +245,17 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     manager.bonusspawner = Ref<SpawnInPlaneRadius>(bonus);
 
     SceneObject& indicators = scene.create("Indicators");
-    auto& icons = indicators.add<FollowIcons>();
+    indicators.add<FollowIcons>();
+    auto& arrows = indicators.add<EdgeArrows>();
     auto arrow = [&](const std::string& kind) {
         SceneObject& pointer = scene.create(kind + "Pointer", &indicators);
         auto& s = picture(scene, pointer, "Arrow", "arrow_" + kind + ".svg", {1.5f, 1.5f}, kOrderArrows, false);
         s.shown = false;
         return Ref<engine::SpriteRenderer>(s);
     };
-    icons.missileIcon = arrow("missile");
-    icons.pointIcon = arrow("point");
-    icons.bonusIcon = arrow("bonus");
+    arrows.missileIcon = arrow("missile");
+    arrows.pointIcon = arrow("point");
+    arrows.bonusIcon = arrow("bonus");
 
     SceneObject& field = scene.create("Field");
     field.add<ExplosionSpawner>().explosionEffect = explosionTemplate.ref();

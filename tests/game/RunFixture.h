@@ -16,6 +16,7 @@
 #include "game/rules/SpawnerManager.h"
 #include "game/rules/VerdaxGameManager.h"
 #include "game/steering/SteeringWheel.h"
+#include "game/view/EdgeArrows.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -36,6 +37,7 @@ protected:
         score = &managers.add<ScoreHandler>();
         gm = &managers.add<VerdaxGameManager>();
         icons = &managers.add<FollowIcons>();
+        arrows = &managers.add<EdgeArrows>();
         managers.add<ItemDestroyer>();
 
         explosionTemplate = &scene->createTemplate("Explosion");
@@ -118,6 +120,7 @@ protected:
     ScoreHandler* score = nullptr;
     VerdaxGameManager* gm = nullptr;
     FollowIcons* icons = nullptr;
+    EdgeArrows* arrows = nullptr;
     ExplosionSpawner* explosions = nullptr;
     Plus10Text* popup = nullptr;
     engine::Text* popupText = nullptr;
