@@ -1,0 +1,78 @@
+#include <fmt/format.h>
+
+#include <cstdint>
+
+#include "platform/ui/Graphic.h"
+#include "scene/screens/Screens.h"
+#include "screens/FlyingText.h"
+#include "screens/GameOverGUI.h"
+#include "screens/LikeUsButton.h"
+
+using engine::SceneObject;
+
+namespace gamescreens {
+
+void buildGameOver(Screens& x) {
+    ScreenBuilder& b = x.b;
+    SceneObject& s = b.screen("GameOver", 20, false);
+    auto& over = s.add<GameOverGUI>();
+    s.add<GUICanvas>();
+    b.shade(s, 0.4f);  // the field of the lost run stays in view behind the figures
+    engine::Text& title = b.text("Title", s, kTop, {0.0f, -260.0f}, {1000.0f, 160.0f}, "GAME OVER", 120.0f, kWhite);
+    b.animate(title.object(), 0.0f);
+    SceneObject& p = b.image("Scores", s, kCentre, {0.0f, 330.0f}, {800.0f, 560.0f}, "panel.svg").object();
+    b.animate(p, kInterfaceStagger);
+    b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
+    over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
+    // How long the run lasted, under its score.
+    over.timeText = &b.text("RunTime", p, {0.5f, 1.0f}, {0.0f, -285.0f}, {700.0f, 60.0f}, "", 44.0f, kSky, false);
+    b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
+    over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
+    b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
+    b.image("CoinIcon", p, {0.75f, 0.0f}, {-90.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
+    over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
+
+    // The four round buttons sit in a row, 230 units apart.
+    using Row = ButtonRow<GameOverGUI>;
+    const auto round = [](const char* name, int i, const char* icon) {
+        return Row{Row::round, name,  kCentre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
+                   nullptr,    icon,  4 + i,   false,
+                   nullptr,    170.0f};
+    };
+    // clang-format off
+    const auto buttons = b.buttons<GameOverGUI>(s, over, {
+        {Row::wide, "PlayAgain", kCentre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg",  2, true,
+         &GameOverGUI::OnPlayButtonClick},
+        {Row::wide, "FreeCoins", kCentre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg", 3},
+        round("Shop", 0, "icon_shop.svg"),
+        round("Leaderboard", 1, "icon_trophy.svg"),
+        round("Share", 2, "icon_share.svg"),
+        round("Like", 3, "icon_like.svg"),
+    });
+    // clang-format on
+    over.GetCoinButton = buttons[1];
+    // A granted reward flies from the video button to the coin counter: (230, 160) from the middle.
+    engine::Text& grant = b.text("CoinGrant", s, kCentre, {0.0f, -360.0f}, {300.0f, 130.0f}, "", 96.0f, kGold);
+    auto& fly = grant.object().add<FlyingText>();
+    fly.to = {230.0f, 160.0f};
+    over.onCoinsGranted.listeners.push_back([ref = engine::Ref<FlyingText>(fly)](std::int32_t coins) {
+        if (ref) ref->Fly(fmt::format("+{}", coins));
+    });
+    // The like button tells what it is for, with a caption that breathes.
+    engine::Text& likeCaption = b.text("LikeCaption", buttons[5]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
+                                       {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
+    auto& like = buttons[5]->object().add<LikeUsButton>();
+    like.descriptionText = &likeCaption;
+    like.animationVelocity = 0.4f;  // a breath of about half a second each way
+    // The shop and the services bind these.
+    x.parts.gameOverShopButton = buttons[2];
+    x.parts.gameOverLeaderboardButton = buttons[3];
+    x.parts.gameOverShareButton = buttons[4];
+    x.parts.gameOverLikeButton = buttons[5];
+    x.parts.gameOverCoinButton = buttons[1];
+    x.shortcuts.playAgainButton = buttons[0];
+    x.manager.gameOverGUI = &over;
+    x.parts.gameOverPlayButton = buttons[0];
+}
+
+}  // namespace gamescreens

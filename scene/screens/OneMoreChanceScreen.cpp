@@ -1,0 +1,35 @@
+#include "game/rules/VerdaxGameManager.h"
+#include "platform/ui/Graphic.h"
+#include "scene/screens/Screens.h"
+#include "screens/OneMoreChanceGUI.h"
+
+namespace gamescreens {
+
+void buildOneMoreChance(Screens& x) {
+    ScreenBuilder& b = x.b;
+    auto [s, chance, p] =
+        b.framedScreen<OneMoreChanceGUI>("OneMoreChance", 25, {0.0f, 60.0f}, {860.0f, 900.0f}, "ONE MORE CHANCE?");
+    b.text("Offer", p, {0.5f, 0.5f}, {0.0f, 300.0f}, {760.0f, 90.0f}, "Watch a video and fly on", 48.0f, kSky, false);
+    // The seconds left to decide, large: the offer does not wait for ever.
+    chance.countdownText = &b.text("Countdown", p, {0.5f, 0.5f}, {0.0f, 170.0f}, {300.0f, 150.0f}, "", 130.0f, kGold);
+    using Row = ButtonRow<OneMoreChanceGUI>;
+    // clang-format off
+    const auto buttons = b.buttons<OneMoreChanceGUI>(p, chance, {
+        {Row::wide, "Continue", kCentre, {0.0f, -20.0f},  "CONTINUE",  "icon_video.svg", 1, true},
+        {Row::wide, "NoThanks", kCentre, {0.0f, -270.0f}, "NO THANKS", nullptr,          2, false,
+         &OneMoreChanceGUI::OnGameOverButtonClick},
+    });
+    // clang-format on
+    x.parts.oneMoreChanceVideoButton = buttons[0];  // the services bind the video
+    x.shortcuts.oneMoreChanceButton = buttons[0];
+    x.manager.oneMoreChanceGUI = &chance;
+    // A video watched to the end flies on where the plane was lost; anything else ends the run.
+    chance.onRewardVideoSuccess.listeners.push_back([] {
+        if (auto gm = VerdaxGameManager::instance) gm->ContinueAfterOneMoreChance();
+    });
+    chance.onRewardVideoFail.listeners.push_back([] {
+        if (auto gm = VerdaxGameManager::instance) gm->EndRunWithoutOneMoreChance();
+    });
+}
+
+}  // namespace gamescreens
