@@ -12,7 +12,7 @@ class VantoroMainThreadDispatcher;
 
 namespace Verdax::Assets::VantoroAdnetworks::Admob {
 
-/// Interstitials: one loads while the previous one is on screen; each close reaches the caller's action
+/// AdMob's interstitial ads: one loads while the previous one is on screen; each close reaches the caller's action
 /// on the main thread.
 class AdMobInterstitial : public std::enable_shared_from_this<AdMobInterstitial> {
 public:

@@ -12,7 +12,7 @@ namespace Admob {
 class AdMob;
 }
 
-/// What the run report shows: requests counted and what reached the network.
+/// The ad manager's tally for the run report: requests counted and what reached the network.
 struct AdsTally {
     int bannerRequests = 0;
     int interstitialRequests = 0;

@@ -8,7 +8,8 @@
 
 namespace Verdax::Assets::VantoroAdnetworks {
 
-/// One hour without banners and interstitials for liking the game's page; survives scene reloads.
+/// The like reward: one hour without banners and interstitials for liking the game's page; survives
+/// scene reloads.
 class FBLikeToUnlock : public engine::Component {
 public:
     static inline engine::Ref<FBLikeToUnlock> instance;

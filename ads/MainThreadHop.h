@@ -7,9 +7,9 @@
 
 namespace Verdax::Assets::VantoroAdnetworks {
 
-/// Any thread: runs `work(owner)` on the main thread at the dispatcher's next drain, if `owner` still
-/// lives by then. The queue holds only a weak reference, so an adapter dropped in between is skipped, not
-/// touched. Without a dispatcher nothing is queued.
+/// The hop of an adapter's work to the main thread: from any thread, runs `work(owner)` on the main thread
+/// at the dispatcher's next drain, if `owner` still lives by then. The queue holds only a weak reference, so an adapter
+/// dropped in between is skipped, not touched. Without a dispatcher nothing is queued.
 template <class Owner, class Work>
 void hopToMainThread(VantoroMainThreadDispatcher* dispatcher, Owner& owner, Work work) {
     if (!dispatcher) return;

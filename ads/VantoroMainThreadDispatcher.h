@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 
-/// Hands work from other threads (the advertising SDK's) to the main thread: queued actions run during
-/// the next per-frame drain, in the order they were queued, whatever the state of the dispatcher's object.
+/// The main-thread dispatcher: hands work from other threads (the advertising SDK's) to the main thread: queued actions
+/// run during the next per-frame drain, in the order they were queued, whatever the state of the dispatcher's object.
 class VantoroMainThreadDispatcher : public engine::Component {
 public:
     /// The process-wide queue; the queue is also the (reentrant) lock that guards it.

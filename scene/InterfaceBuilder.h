@@ -7,7 +7,7 @@
 
 class GUIElement;
 
-/// Makes the interface elements the scene builders share: laid-out rectangles, texts, pictures and the
+/// The maker of the interface elements the scene builders share: laid-out rectangles, texts, pictures and the
 /// pop-in every screen element comes in with.
 struct InterfaceBuilder {
     engine::Scene& scene;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 
-/// Makes the text on its object blink white: its alpha fades out and back in, for as long as the object
+/// A blinking text: the text on its object turns white and its alpha fades out and back in, for as long as the object
 /// stays active. Runs on unscaled time, so a blinking hint on a frozen screen keeps blinking.
 class FadeText : public engine::Component {
 public:

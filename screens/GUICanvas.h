@@ -4,9 +4,9 @@
 #include "platform/core/Component.h"
 #include "screens/GUIElement.h"
 
-/// Sits on a screen's object: whenever the screen becomes active it unlocks the screen's buttons and spawns
-/// every animated element; `deactivateCanvas` locks the buttons, lets the elements disappear, waits, and
-/// deactivates the screen.
+/// A screen's way in and out, on the screen's object: whenever the screen becomes active it unlocks the screen's
+/// buttons and spawns every animated element; `deactivateCanvas` locks the buttons, lets the elements disappear, waits,
+/// and deactivates the screen.
 class GUICanvas : public engine::Component {
 public:
     std::vector<engine::Ref<GUIElement>> guiElements;  ///< collected once, when the canvas is created

@@ -13,7 +13,8 @@ class OneMoreChanceGUI;
 class InGameGUI;
 class ShopGUI;
 
-/// Shows and hides the screens. A screen is shown by activating its object and hidden by deactivating it.
+/// The screen manager: shows and hides the screens. A screen is shown by activating its object and hidden by
+/// deactivating it.
 class GUIManager : public engine::Component {
 public:
     static inline engine::Ref<GUIManager> instance;

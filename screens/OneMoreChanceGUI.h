@@ -3,7 +3,8 @@
 #include "platform/core/SceneEvent.h"
 #include "platform/ui/Graphic.h"
 
-/// Offers to go on with the run after a rewarded video, or to accept the end of the run.
+/// The one-more-chance screen: offers to go on with the run after a rewarded video, or to accept the end
+/// of the run.
 class OneMoreChanceGUI : public engine::Component {
 public:
     engine::SceneEvent onRewardVideoSuccess;

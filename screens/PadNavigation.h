@@ -3,10 +3,10 @@
 #include "platform/ui/FocusWalk.h"
 #include "platform/ui/Graphic.h"
 
-/// Walks the buttons of the screen in front with a game controller's d-pad (or its stick, outside a run):
-/// the focused button wears a ring, drawn from the first step on and hidden again by a press of the
-/// pointer. Without a step taken the focus rests on the screen's main button, so that A presses it. In the
-/// shop left and right browse the planes instead.
+/// The controller's focus on the screens: walks the buttons of the screen in front with a game controller's d-pad (or
+/// its stick, outside a run): the focused button wears a ring, drawn from the first step on and hidden again by a press
+/// of the pointer. Without a step taken the focus rests on the screen's main button, so that A presses it. In the shop
+/// left and right browse the planes instead.
 class PadNavigation : public engine::Component {
 public:
     engine::Ref<engine::Image> ring;       ///< drawn around the focused wide button, on a canvas of its own

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/SpriteRenderer.h"
 
-/// Leaves a trail of copies of a sprite, one every tenth of a second; each copy stays for `fadeTimer`
+/// A sprite's fading trail: a copy of the sprite every tenth of a second; each copy stays for `fadeTimer`
 /// seconds, fades out in one second and is destroyed. Copies still there when the trail stops go with it.
 class SketchFadeEffect : public engine::Component {
 public:

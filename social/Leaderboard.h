@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 
-/// Signs the player in once per launch, reports every finished run and opens the leaderboard screen.
-/// Survives scene reloads.
+/// The game's leaderboard: signs the player in once per launch, reports every finished run and opens the leaderboard
+/// screen. Survives scene reloads.
 class Leaderboard : public engine::Component {
 public:
     std::string googlePlayLeaderboardID;  ///< scene setting

@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 
-/// Counts playing time across launches and, after `showEveryXSeconds` of it, asks for a rating outside a
-/// run until the player rates or declines. Survives scene reloads.
+/// The rating prompt: counts playing time across launches and, after `showEveryXSeconds` of it, asks for a rating
+/// outside a run until the player rates or declines. Survives scene reloads.
 class RateUsPopup : public engine::Component {
 public:
     std::string appleID;        ///< scene setting

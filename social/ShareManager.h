@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 
-/// Shares a screenshot of the drawn screen with a text, through the operating system's share sheet.
+/// The screenshot share: sends a screenshot of the drawn screen with a text through the operating system's share sheet.
 class ShareManager : public engine::Component {
 public:
     std::string shareMessage;  ///< scene setting

@@ -2,7 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/SpriteRenderer.h"
 
-/// Two lights taking turns.
+/// The plane's wing-tip lights: a blue and a red one taking turns.
 class CarLights : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> blue;

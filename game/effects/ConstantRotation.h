@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 
-/// Spins its object about its own Y axis at 90 degrees per second of game time.
+/// A steady spin: turns its object about its own Y axis at 90 degrees per second of game time.
 class ConstantRotation : public engine::Component {
 protected:
     void onUpdate() override;

@@ -3,7 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
-/// Creates the explosion effect wherever a missile or the plane explodes.
+/// The maker of explosions: creates the explosion effect wherever a missile or the plane explodes.
 class ExplosionSpawner : public engine::Component {
 public:
     static inline engine::Ref<ExplosionSpawner> instance;

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 
-/// Removes its object a fixed time after it first becomes active.
+/// A timed removal: removes its object a fixed time after it first becomes active.
 class SelfDestroy : public engine::Component {
 public:
     float destructionTime = 15.0f;  ///< seconds of game time (tunable)

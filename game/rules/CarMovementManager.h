@@ -4,7 +4,7 @@
 
 class SteeringWheel;
 
-/// The flight model: constant forward speed, a rate of turn set by the steering wheel's angle.
+/// The plane's flight model: constant forward speed, a rate of turn set by the steering wheel's angle.
 class CarMovementManager : public engine::Component {
 public:
     engine::Ref<SteeringWheel> wheel;  ///< taken from the wheel's single instance

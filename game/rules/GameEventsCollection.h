@@ -3,7 +3,7 @@
 
 class TargetFollow;
 
-/// Holds scene references that other components reach through its single instance.
+/// The run's shared scene references, reached through its single instance: the camera's follow.
 class GameEventsCollection : public engine::Component {
 public:
     engine::Ref<TargetFollow> cameraTargetFollow;  ///< enabled by the flight model when a plane starts flying

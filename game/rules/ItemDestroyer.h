@@ -2,7 +2,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
-/// Clears the field at the start of a run: every missile, point and bonus in play goes.
+/// The field's clean-up: at the start of a run every missile, point and bonus in play goes, and one more
+/// chance clears the missiles near the plane.
 class ItemDestroyer : public engine::Component {
 public:
     static inline engine::Ref<ItemDestroyer> instance;

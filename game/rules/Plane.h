@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
 
-/// Makes the player's plane mortal: one touch of a missile ends the run unless a bonus protects it.
+/// The plane's mortality: one touch of a missile ends the run unless a bonus protects it.
 class Plane : public engine::Component {
 public:
     float InvulnerabilityBonusTime = 5.0f;  ///< seconds one immortality bonus protects the plane (tunable)

@@ -3,7 +3,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
-/// Creates the player's plane from its template.
+/// The maker of the player's plane: a copy of its template, at the origin or where a run goes on.
 class PlayerManager : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> planeToSpawn;  ///< template of the player's plane

@@ -5,7 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
-/// Places copies of its templates on a circle around the plane: on a period during a run, or on request.
+/// A spawner of items around the plane: places copies of its templates on a circle around it, on a period during a run,
+/// or on request.
 class SpawnInPlaneRadius : public engine::Component {
 public:
     enum class ObjectTypeSpawn : std::int32_t { missiles = 0, points = 1, bonus = 2 };

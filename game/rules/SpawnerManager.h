@@ -1,7 +1,7 @@
 #pragma once
 #include "game/rules/SpawnInPlaneRadius.h"
 
-/// Reaches the scene's three spawners.
+/// The scene's three spawners (coins, missiles, bonuses), reached through its single instance.
 class SpawnerManager : public engine::Component {
 public:
     engine::Ref<SpawnInPlaneRadius> coinspawner;

@@ -3,7 +3,7 @@
 
 #include "platform/core/Component.h"
 
-/// Game time played in the current run: it counts only while a run is in progress.
+/// The run's timer: the game time played in the current run, counted only while a run is in progress.
 class Timer : public engine::Component {
 public:
     float timer = 0.0f;  ///< seconds of the current run

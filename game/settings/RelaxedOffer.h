@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-/// Offers the Relaxed difficulty to a player whose runs keep ending at once: after three runs in a row
+/// The offer of the Relaxed difficulty to a player whose runs keep ending at once: after three runs in a row
 /// shorter than ten seconds on Classic, the game-over screen asks once, and never again once it has asked.
 /// The streak and the "asked" flag live in the store, so the count goes on across launches.
 struct RelaxedOffer {

@@ -5,8 +5,8 @@
 
 class CarMovementManager;
 
-/// Sits on the player's plane and keeps its picture, speed and turning rate in step with the chosen shop item;
-/// hides the plane while the shop is open.
+/// The chosen shop item on the player's plane: keeps the plane's picture, speed and turning rate in step
+/// with it, and hides the plane while the shop is open.
 class PlaneProperties : public engine::Component {
 public:
     engine::Ref<CarMovementManager> carController;    ///< the plane's flight model (set in the scene)

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 
-/// Reads the finger's sideways movement over the shop and keeps the row's glide speed after release.
+/// The shop's drag: reads the finger's sideways movement over the shop and keeps the row's glide speed after release.
 /// Enabled only while the shop is open; its values stay as they are while it is disabled.
 class ScrollHandler : public engine::Component {
 public:

@@ -4,8 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 
-/// Plays the game's four sound effects, each from an audio source of its own set up in the scene, and
-/// keeps the player's master volume.
+/// The game's sound effects and master volume: plays the four effects, each from an audio source of its own set up in
+/// the scene, and keeps the player's master volume.
 class SoundsManager : public engine::Component {
 public:
     engine::Ref<engine::AudioSource> MenuButtonAudioSource;

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Math.h"
 
-/// Turns a controller stick into the wheel angle a finger on the rim at that point would give: the
-/// stick's direction from straight up in degrees, clockwise positive, followed round continuously (past a
+/// The stick's steering rule: turns a controller stick into the wheel angle a finger on the rim at that point would
+/// give: the stick's direction from straight up in degrees, clockwise positive, followed round continuously (past a
 /// half turn and on) for as long as the stick stays out of its dead zone.
 class PadSteering {
 public:

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
-/// Scatters the cloud field around the plane once and moves the whole field with the plane whenever the
+/// The cloud field around the plane: scattered once, then moved as a whole with the plane whenever the
 /// plane has flown far enough from where the field was last centred.
 class CloudsSpawner : public engine::Component {
 public:

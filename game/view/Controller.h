@@ -2,7 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 
-/// Shows the touch indicator exactly while a run is in progress.
+/// The touch indicator's switch: shows the indicator exactly while a run is in progress.
 class Controller : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> MainController;  ///< the root of the touch indicator

@@ -6,7 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 
-/// Carries the ground along with the plane and scrolls its texture against the plane's heading.
+/// The ground under the plane: carried along with it, its texture scrolled against the plane's heading.
 class GridManager : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> referenceTransform;  ///< the plane followed; absent until the first lock-on

@@ -3,7 +3,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 
-/// Moves the camera after the plane with a smooth lag, keeping the displacement it had at the first lock-on.
+/// The game camera's follow: moves the camera after the plane with a smooth lag, keeping the displacement
+/// it had at the first lock-on.
 class TargetFollow : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> targetToFollow;  ///< absent until the camera locks on
