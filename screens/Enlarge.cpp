@@ -1,24 +1,13 @@
 #include "screens/Enlarge.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
 
-void Enlarge::onCreate() { finalSize = transform().localScale; }
-
+// Hidden from the activation on, until the pop-in starts.
 void Enlarge::onEnable() { transform().localScale = engine::Vec3{0.0f}; }
 
-engine::Routine Enlarge::startEffect() {
-    transform().localScale = engine::Vec3{0.0f};
-    reachedMaxDilatation = false;
-    setIsFinished(false);
-    setIsExecuting(true);
-    co_await engine::NextFrame{};
-}
+void Enlarge::atSwingStart() { transform().localScale = engine::Vec3{0.0f}; }
 
-void Enlarge::onUpdate() {
-    if (!isExecuting()) return;
-    if (swingStep(finalSize, maxDilatationOffset, enlargmentVelocity, reachedMaxDilatation)) {
-        setIsExecuting(false);
-        setIsFinished(true);
-    }
+void Enlarge::landed() {
+    setIsExecuting(false);
+    setIsFinished(true);
 }

@@ -1,18 +1,11 @@
 #pragma once
-#include "screens/GUIEffect.h"
+#include "screens/ScaleSwing.h"
 
-/// Pops an element in: from nothing to its resting size plus `maxDilatationOffset`, then back to rest.
-class Enlarge : public GUIEffect {
-public:
-    engine::Vec3 finalSize{1.0f};      ///< the local scale at creation: the size the element rests at
-    float enlargmentVelocity = 0.0f;   ///< scale units per second (tunable; the scene sets it above 0)
-    float maxDilatationOffset = 0.0f;  ///< added to x and y scale at the peak (tunable)
-    bool reachedMaxDilatation = false;
-
-    engine::Routine startEffect() override;
-
+/// An element's pop-in: from nothing to its resting size plus `maxDilatationOffset`, then back to rest,
+/// once (at rest at once under reduced motion).
+class Enlarge : public ScaleSwing {
 protected:
-    void onCreate() override;
     void onEnable() override;
-    void onUpdate() override;
+    void atSwingStart() override;
+    void landed() override;
 };

@@ -7,6 +7,7 @@
 #include "screens/Enlarge.h"
 #include "screens/FadeText.h"
 #include "screens/Pulsate.h"
+#include "screens/ScaleSwing.h"
 #include "screens/SketchFadeEffect.h"
 #include "screens/SketchLinesContainer.h"
 #include "tests/support/SceneFixture.h"
@@ -175,6 +176,34 @@ TEST_F(EffectsTest, TrailCopiesFadeOutAndLeftoversGoWithTheTrail) {
     trailer.setActive(true);
     seconds(0.5f);
     EXPECT_EQ(container.transform().childCount(), 0u) << "the trail does not start again";
+}
+
+// Reduced motion: either swing shows its element at rest from its first frame on. The pop-in then counts as
+// done, so the effects after it in an element's list still run; the pulse goes on, at rest.
+TEST_F(EffectsTest, ReducedMotionShowsEitherSwingAtRestAtOnce) {
+    scene->create("Settings").add<GameSettings>().SetReducedMotion(true);
+    const Vec3 rest{2.0f, 2.0f, 1.0f};
+    struct Case {
+        const char* name;
+        ScaleSwing& fx;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"Enlarge", effect<Enlarge>(1.0f, 0.2f, rest), true},
+        {"Pulsate", effect<Pulsate>(1.0f, 0.2f, rest), false},
+    };
+    frames(1);
+    for (const Case& c : cases) {
+        start(c.fx);
+        for (int i = 0; i < 10; ++i) {
+            frames(1);
+            EXPECT_EQ(sx(c.fx), 2.0f) << c.name << ", frame " << i;
+            EXPECT_EQ(c.fx.transform().localScale.y, 2.0f) << c.name << ", frame " << i;
+            EXPECT_FALSE(c.fx.reachedMaxDilatation) << c.name;
+            EXPECT_EQ(c.fx.isFinished(), c.finishes) << c.name;
+            EXPECT_NE(c.fx.isExecuting(), c.finishes) << c.name;
+        }
+    }
 }
 
 // Reduced motion: a pulse mid-swing comes to rest and stays, and a blinking text stays readable.
