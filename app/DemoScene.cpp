@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FlatSprite.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -51,18 +52,6 @@ protected:
 
 const engine::Quat kFlat = engine::eulerDegrees({90.0f, 0.0f, 0.0f});
 
-engine::SceneObject& sprite(engine::Scene& scene, const std::string& picture, engine::Vec3 at, engine::Vec2 size,
-                            int order) {
-    engine::SceneObject& o = scene.create(picture);
-    o.transform().localPosition = at;
-    o.transform().localRotation = kFlat;
-    auto& s = o.add<engine::SpriteRenderer>();
-    s.picture = picture;
-    s.size = size;
-    s.sortingOrder = order;
-    return o;
-}
-
 engine::RectTransform& element(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
                                engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
     engine::SceneObject& o = scene.create(name, &parent);
@@ -97,26 +86,28 @@ void buildDemoScene(engine::Scene& scene) {
     engine::SceneObject& clouds = scene.create("Clouds");
     for (int i = 0; i < 14; ++i) {
         const std::string picture = "cloud_" + std::to_string(i % 3) + ".svg";
-        engine::SceneObject& c =
-            sprite(scene, picture, {engine::Random::range(-6.0f, 6.0f), 2.0f, engine::Random::range(-10.0f, 10.0f)},
-                   {3.2f, 2.0f}, 2);
-        c.transform().setParent(&clouds.transform());
-        c.get<engine::SpriteRenderer>()->color = {1.0f, 1.0f, 1.0f, 0.85f};
+        auto& cloud = engine::flatSprite(scene, nullptr, picture, picture, {3.2f, 2.0f}, 2);
+        cloud.transform().localPosition = {engine::Random::range(-6.0f, 6.0f), 2.0f,
+                                           engine::Random::range(-10.0f, 10.0f)};
+        cloud.transform().setParent(&clouds.transform());
+        cloud.color = {1.0f, 1.0f, 1.0f, 0.85f};
     }
 
     for (int i = 0; i < 3; ++i) {
-        engine::SceneObject& plane = sprite(scene, "plane_" + std::to_string(i) + ".svg", {}, {1.6f, 1.6f}, 5);
-        auto& c = plane.add<DemoCircler>();
+        const std::string picture = "plane_" + std::to_string(i) + ".svg";
+        auto& c = engine::flatSprite(scene, nullptr, picture, picture, {1.6f, 1.6f}, 5).object().add<DemoCircler>();
         c.radius = 2.0f + 1.5f * static_cast<float>(i);
         c.angle = 120.0f * static_cast<float>(i);
         c.degreesPerSecond = 50.0f - 10.0f * static_cast<float>(i);
     }
-    engine::SceneObject& missile = sprite(scene, "missile.svg", {}, {0.5f, 1.2f}, 5);
-    auto& m = missile.add<DemoCircler>();
+    auto& m =
+        engine::flatSprite(scene, nullptr, "missile.svg", "missile.svg", {0.5f, 1.2f}, 5).object().add<DemoCircler>();
     m.radius = 4.5f;
     m.degreesPerSecond = 70.0f;
-    sprite(scene, "point.svg", {2.5f, 0.5f, -4.0f}, {0.9f, 0.9f}, 4);
-    sprite(scene, "bonus.svg", {-2.5f, 0.5f, -4.5f}, {0.9f, 0.9f}, 4);
+    engine::flatSprite(scene, nullptr, "point.svg", "point.svg", {0.9f, 0.9f}, 4).transform().localPosition = {
+        2.5f, 0.5f, -4.0f};
+    engine::flatSprite(scene, nullptr, "bonus.svg", "bonus.svg", {0.9f, 0.9f}, 4).transform().localPosition = {
+        -2.5f, 0.5f, -4.5f};
 
     engine::SceneObject& smoke = scene.create("Smoke");
     smoke.transform().localPosition = {0.0f, 1.5f, 3.0f};

@@ -28,6 +28,7 @@
 #include "game/view/GridManager.h"
 #include "game/view/TargetFollow.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/FlatSprite.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -40,7 +41,8 @@ using engine::Vec3;
 
 namespace {
 
-const engine::Quat kFlat = engine::eulerDegrees({90.0f, 0.0f, 0.0f});  // a picture lying in the play plane
+// Turned to the play plane: a quad lies in it, a camera looks straight down on it.
+const engine::Quat kFlat = engine::eulerDegrees({90.0f, 0.0f, 0.0f});
 
 /// Layer of the touch indicator: drawn by its own camera only.
 constexpr int kIndicatorLayer = 8;
@@ -55,17 +57,6 @@ constexpr int kOrderLights = 12;
 constexpr int kOrderClouds = 15;
 constexpr int kOrderArrows = 30;
 
-engine::SpriteRenderer& picture(engine::Scene& scene, SceneObject& parent, const std::string& name,
-                                const std::string& file, Vec2 size, int order, bool isTemplate) {
-    SceneObject& o = isTemplate ? scene.createTemplate(name, &parent) : scene.create(name, &parent);
-    o.transform().localRotation = kFlat;
-    auto& s = o.add<engine::SpriteRenderer>();
-    s.picture = file;
-    s.size = size;
-    s.sortingOrder = order;
-    return s;
-}
-
 SceneObject& makePlaneTemplate(engine::Scene& scene, GameSceneParts& parts) {
     SceneObject& t = scene.createTemplate("Plane");
     t.tag = "Player";
@@ -73,8 +64,9 @@ SceneObject& makePlaneTemplate(engine::Scene& scene, GameSceneParts& parts) {
     auto& plane = t.add<Plane>();
     auto& flight = t.add<CarMovementManager>();
 
-    auto& look = picture(scene, t, "Sprite", "plane_0.svg", {1.6f, 1.6f}, kOrderPlane, true);
-    auto& ring = picture(scene, t, "InvulnerabilityRing", "invulnerability_ring.svg", {2.6f, 2.6f}, kOrderRing, true);
+    auto& look = engine::flatSprite(scene, &t, "Sprite", "plane_0.svg", {1.6f, 1.6f}, kOrderPlane, true);
+    auto& ring = engine::flatSprite(scene, &t, "InvulnerabilityRing", "invulnerability_ring.svg", {2.6f, 2.6f},
+                                    kOrderRing, true);
     ring.setEnabled(false);
     plane.invulnerabilityCircle = Ref<engine::SpriteRenderer>(ring);
 
@@ -96,7 +88,7 @@ SceneObject& makePlaneTemplate(engine::Scene& scene, GameSceneParts& parts) {
     SceneObject& lights = scene.createTemplate("Lights", &t);
     auto& carLights = lights.add<CarLights>();
     auto light = [&](const std::string& name, float x, engine::Rgba color) {
-        auto& s = picture(scene, lights, name, "", {0.16f, 0.16f}, kOrderLights, true);
+        auto& s = engine::flatSprite(scene, &lights, name, "", {0.16f, 0.16f}, kOrderLights, true);
         s.transform().localPosition = {x, 0.05f, -0.1f};  // the wing tips
         s.color = color;
         return Ref<engine::SpriteRenderer>(s);
@@ -120,8 +112,8 @@ SceneObject& makeMissileTemplate(engine::Scene& scene) {
     auto& box = t.add<engine::BoxCollider>();
     box.size = {0.3f, 1.0f, 0.9f};  // the picture's body, fins left out
     missile.collider = Ref<engine::BoxCollider>(box);
-    missile.sprite =
-        Ref<engine::SpriteRenderer>(picture(scene, t, "Sprite", "missile.svg", {0.5f, 1.2f}, kOrderMissile, true));
+    missile.sprite = Ref<engine::SpriteRenderer>(
+        engine::flatSprite(scene, &t, "Sprite", "missile.svg", {0.5f, 1.2f}, kOrderMissile, true));
     return t;
 }
 
@@ -135,7 +127,7 @@ SceneObject& makePickupTemplate(engine::Scene& scene, const std::string& name, c
         holder = &scene.createTemplate("Spin", &t);
         holder->add<ConstantRotation>();
     }
-    picture(scene, *holder, "Sprite", file, {1.0f, 1.0f}, kOrderPickup, true);
+    engine::flatSprite(scene, holder, "Sprite", file, {1.0f, 1.0f}, kOrderPickup, true);
     return t;
 }
 
@@ -249,7 +241,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     auto& arrows = indicators.add<EdgeArrows>();
     auto arrow = [&](const std::string& kind) {
         SceneObject& pointer = scene.create(kind + "Pointer", &indicators);
-        auto& s = picture(scene, pointer, "Arrow", "arrow_" + kind + ".svg", {1.5f, 1.5f}, kOrderArrows, false);
+        auto& s = engine::flatSprite(scene, &pointer, "Arrow", "arrow_" + kind + ".svg", {1.5f, 1.5f}, kOrderArrows);
         s.shown = false;
         return Ref<engine::SpriteRenderer>(s);
     };
