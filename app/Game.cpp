@@ -115,7 +115,7 @@ int Game::run() {
         if (!backend_->beginFrame(seconds)) break;
         const double start = threadCpuMs();
         scene_->runFrame(seconds);
-        timings_.cpuMs.push_back(threadCpuMs() - start);
+        timings_.add(threadCpuMs() - start);
         // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
         for (const auto& shot : options_.screenshots)
             if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;

@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <numeric>
 
 #include "app/RunReport.h"
 #include "app/ScreensReport.h"
@@ -63,16 +61,6 @@ void displayableTexts(json& value) {
 }
 
 }  // namespace
-
-json FrameTimings::summary() const {
-    if (cpuMs.empty()) return json{{"frameCpuMsMean", 0.0}, {"frameCpuMsP99", 0.0}, {"frameCpuMsMax", 0.0}};
-    std::vector<double> sorted = cpuMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
-    const std::size_t p99 =
-        std::min(sorted.size() - 1, static_cast<std::size_t>(static_cast<double>(sorted.size()) * 0.99));
-    return json{{"frameCpuMsMean", mean}, {"frameCpuMsP99", sorted[p99]}, {"frameCpuMsMax", sorted.back()}};
-}
 
 json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& timings) {
     json r;
