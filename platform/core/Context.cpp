@@ -22,6 +22,12 @@ Context::~Context() {
         }
 }
 
+bool Context::heldElsewhere(Handle handle) {
+    for (const Context* c = current_ ? current_->previous_ : nullptr; c; c = c->previous_)
+        if (c->registry_.lookup(handle)) return true;
+    return false;
+}
+
 Context& Context::missing() { throw std::logic_error("the engine was used with no engine context alive"); }
 
 std::size_t Context::nextPartIndex() {

@@ -29,6 +29,9 @@ public:
     /// The newest live context; using the engine with none alive is a fault of the program.
     static Context& current() { return current_ ? *current_ : missing(); }
     static bool exists() { return current_ != nullptr; }
+    /// Whether a live context other than the current one holds this handle: a reference carried out of
+    /// the context that made it, which the current one reads as absent.
+    static bool heldElsewhere(Handle handle);
 
     Registry& registry() { return registry_; }
     Clock& clock() { return clock_; }

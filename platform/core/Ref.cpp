@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Context.h"
 
 namespace engine {
@@ -30,7 +31,12 @@ Handle CopyRemap::lookup(const Table& table, Handle handle) {
 
 Registry& Registry::current() { return Context::current().registry(); }
 
-Object* Registry::find(Handle handle) { return Context::current().registry().lookup(handle); }
+Object* Registry::find(Handle handle) {
+    Object* object = Context::current().registry().lookup(handle);
+    VERDAX_ASSERT(object || !Context::heldElsewhere(handle),
+                  "a reference was used while another engine context than its own was current");
+    return object;
+}
 
 Handle Registry::allocate(Object* object) {
     const Handle h = reserved_ && reservedNext_ < reserved_->size() ? (*reserved_)[reservedNext_++] : reserve();

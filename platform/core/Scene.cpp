@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -53,6 +54,9 @@ void Scene::endBuild() {
 }
 
 SceneObject& Scene::makeObject(const std::string& name, SceneObject* parent, bool isTemplate) {
+    // The new object takes its handle from the current context, and this scene's references look there.
+    VERDAX_ASSERT(&Context::current() == context_, "an object was made while another scene's context was current");
+    VERDAX_ASSERT(!parent || &parent->scene() == this, "an object was made under a parent of another scene");
     SceneObject& o = store_.make(*this, name, parent, isTemplate);
     builtObjects_.push_back(o.handle());
     return o;
@@ -77,14 +81,17 @@ Ref<SceneObject> Scene::copy(const Ref<SceneObject>& original, const Vec3& posit
 Ref<SceneObject> Scene::copy(const Ref<SceneObject>& original, const Vec3& position, const Quat& rotation,
                              SceneObject* parent) {
     SceneObject* source = original.get();
+    VERDAX_ASSERT(source, "a template that does not exist or was destroyed was copied");
     if (!source) {
         Log::warning("a missing template was asked to be copied; nothing was created");
         return {};
     }
+    VERDAX_ASSERT(&source->scene() == this, "a template of another scene was copied");
     return copier_.copy(*source, position, rotation, parent).ref();
 }
 
 void Scene::destroy(SceneObject& object) {
+    VERDAX_ASSERT(&object.scene() == this, "an object of another scene was destroyed");
     std::vector<SceneObject*> subtree;
     if (!store_.markDestroyed(object, subtree) || routines_.empty()) return;
     for (SceneObject* o : subtree)
@@ -118,6 +125,7 @@ void Scene::removeFrameService(int id) {
 // ---- the frame ----------------------------------------------------------------------------------
 
 void Scene::runFrame(float unscaledSeconds) {
+    VERDAX_ASSERT(&Context::current() == context_, "a scene's frame ran while another engine context was current");
     context_->setScene(this);
     Time::beginFrame(unscaledSeconds);
     for (FrameSystem* s : systemsNow()) s->pollEvents(*this);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStoreInternals.h"
@@ -36,6 +37,8 @@ int query(sqlite3* db, const char* sql, std::vector<std::string>& out) {
 namespace {
 
 constexpr const char* memoryPath = ":memory:";
+// Reading or writing a store that is not open is a fault of the program.
+constexpr const char* notOpen = "the prefs store was used before open() or openInMemory(), or after close()";
 
 void bindText(sqlite3_stmt* st, int index, const std::string& text) {
     sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -227,6 +230,7 @@ using namespace prefs;  // the store's own insides, shared with its rescue and i
 bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVersion) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    s.opened = true;
     if (newerVersion) *newerVersion = false;
     if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by reopening the store");
     s.depth = 0;
@@ -252,12 +256,14 @@ bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVe
 void PrefsStore::openInMemory() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    s.opened = true;
     openMemoryLocked(s);
 }
 
 void PrefsStore::close() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    s.opened = false;
     if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by closing the store");
     s.depth = 0;
     if (!commitLocked(s))
@@ -269,6 +275,7 @@ void PrefsStore::close() {
 std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValue) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     std::optional<Row> row = lookup(ready(), key);
     if (!row) return defaultValue;
     if (row->kind == intKind && fitsInt(row->intValue)) return static_cast<std::int32_t>(row->intValue);
@@ -278,11 +285,15 @@ std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValu
     return defaultValue;
 }
 
-void PrefsStore::setInt(const std::string& key, std::int32_t value) { put(key, intKind, value, nullptr); }
+void PrefsStore::setInt(const std::string& key, std::int32_t value) {
+    VERDAX_ASSERT(store().opened, notOpen);
+    put(key, intKind, value, nullptr);
+}
 
 std::string PrefsStore::getString(const std::string& key, const std::string& defaultValue) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     std::optional<Row> row = lookup(ready(), key);
     if (!row) return defaultValue;
     if (row->kind == textKind) return std::move(row->textValue);
@@ -292,19 +303,27 @@ std::string PrefsStore::getString(const std::string& key, const std::string& def
     return defaultValue;
 }
 
-void PrefsStore::setString(const std::string& key, const std::string& value) { put(key, textKind, 0, &value); }
+void PrefsStore::setString(const std::string& key, const std::string& value) {
+    VERDAX_ASSERT(store().opened, notOpen);
+    put(key, textKind, 0, &value);
+}
 
 bool PrefsStore::hasKey(const std::string& key) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     return lookup(ready(), key).has_value();
 }
 
-void PrefsStore::deleteKey(const std::string& key) { remember(key, std::nullopt, "delete"); }
+void PrefsStore::deleteKey(const std::string& key) {
+    VERDAX_ASSERT(store().opened, notOpen);
+    remember(key, std::nullopt, "delete");
+}
 
 std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     ready();
     std::map<std::string, std::optional<Row>> rows;
     if (s.list) {
@@ -342,12 +361,14 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
 std::string PrefsStore::path() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     return ready().path;
 }
 
 PrefsStore::Transaction::Transaction() : uncaughtAtStart(std::uncaught_exceptions()) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    VERDAX_ASSERT(s.opened, notOpen);
     ready();
     generation = s.generation;
     if (s.depth++ > 0) return;

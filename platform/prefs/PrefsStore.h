@@ -24,10 +24,11 @@ public:
     /// memory so that the game still runs. A store written by a newer version of the game is neither
     /// opened nor changed: false, with `newerVersion` set, and no store until the next open().
     static bool open(const std::string& path, std::string* error = nullptr, bool* newerVersion = nullptr);
-    /// An empty store in memory; also what an unopened store uses on first access.
+    /// An empty store in memory. Reading or writing a store that is not open (never opened, or closed) is a
+    /// fault of the program: an assert where asserts are live; a release build then starts an empty store
+    /// in memory.
     static void openInMemory();
-    /// Writes what is pending and closes the store; the next access without an open() starts an empty
-    /// one in memory.
+    /// Writes what is pending and closes the store.
     static void close();
     /// Writes every pending value in one transaction now (not inside an open Transaction); false, with
     /// one error line when the trouble starts and then one a minute at most, when the file refuses.

@@ -51,6 +51,7 @@ struct Store {
     std::set<std::string> warned;  ///< keys whose stored row was found unreadable (one warning each)
     bool failing = false;          ///< the last commit failed; `pending` waits for the file
     std::chrono::steady_clock::time_point lastAttempt, lastComplaint;
+    bool opened = false;  ///< open() or openInMemory() was called, and close() not since
 
     ~Store() { shut(); }
 

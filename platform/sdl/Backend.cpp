@@ -1,6 +1,7 @@
 #include "platform/sdl/Backend.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -12,7 +13,19 @@ Backend::Backend(int width, int height) {
     if (width <= 0 || height <= 0) throw Error("the window size must be positive");
 }
 
+bool Backend::beginFrame(float& seconds) {
+    VERDAX_ASSERT(scene_, "the backend ran a frame before it was attached to a scene");
+    return measureFrame(seconds);
+}
+
+void Backend::endFrame() {
+    VERDAX_ASSERT(scene_, "the backend showed a frame before it was attached to a scene");
+    presentFrame();
+}
+
 void Backend::attach(Scene& scene) {
+    VERDAX_ASSERT(!scene_, "the backend was attached to a scene while attached to one already");
+    scene_ = &scene;
     scene.addSystem(this);
     scene.addSystem(&dispatch_);
     stage().attach(scene);
@@ -22,9 +35,11 @@ void Backend::detach(Scene& scene) {
     stage().detach(scene);
     scene.removeSystem(&dispatch_);
     scene.removeSystem(this);
+    if (scene_ == &scene) scene_ = nullptr;
 }
 
-void Backend::pollEvents(Scene&) {
+void Backend::pollEvents(Scene& scene) {
+    VERDAX_ASSERT(&scene == scene_, "the backend took part in the frame of a scene it is not attached to");
     Input::beginFrame();
     pumpEvents();
     applyRequests();

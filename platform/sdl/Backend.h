@@ -28,13 +28,15 @@ public:
     Backend& operator=(const Backend&) = delete;
 
     /// Says how long the frame about to run lasts; false when the program should end (the window closed).
-    virtual bool beginFrame(float& seconds) = 0;
+    /// Only for a backend attached to a scene: one that is not would run frames that nobody draws.
+    bool beginFrame(float& seconds);
     /// Shows the frame once it is drawn and captured.
-    virtual void endFrame() = 0;
+    void endFrame();
     /// The game area, its drawing and its capture.
     virtual Stage& stage() = 0;
 
-    /// Joins a scene's frame: input and pointer dispatch first, drawing after the late updates.
+    /// Joins a scene's frame: input and pointer dispatch first, drawing after the late updates. One scene
+    /// at a time.
     void attach(Scene& scene);
     void detach(Scene& scene);
 
@@ -52,6 +54,10 @@ public:
 protected:
     /// Throws Error when the size asked for the window or the surface is not positive.
     Backend(int width, int height);
+    /// How long the frame about to run lasts (see beginFrame).
+    virtual bool measureFrame(float& seconds) = 0;
+    /// Shows the drawn frame (see endFrame).
+    virtual void presentFrame() = 0;
     /// This frame's events from the platform, read before the script's.
     virtual void pumpEvents() {}
     /// Carries out what the game asked of the window (Application); without a window a full-screen
@@ -60,6 +66,7 @@ protected:
 
 private:
     PointerDispatch dispatch_;
+    Scene* scene_ = nullptr;  ///< the scene attached to
     InputScript* script_ = nullptr;
     std::function<void()> feeder_;
     bool feederHoldsPointer_ = false;

@@ -38,7 +38,7 @@ HeadlessBackend::HeadlessBackend(const Settings& settings)
     stage_.fit(settings.width, settings.height);
 }
 
-bool HeadlessBackend::beginFrame(float& seconds) {
+bool HeadlessBackend::measureFrame(float& seconds) {
     seconds = frameSeconds_;
     return true;
 }

@@ -23,9 +23,11 @@ public:
     /// Throws Error with SDL's reason when there is no surface to draw into.
     explicit HeadlessBackend(const Settings& settings);
 
-    bool beginFrame(float& seconds) override;
-    void endFrame() override {}
     Stage& stage() override { return stage_; }
+
+protected:
+    bool measureFrame(float& seconds) override;
+    void presentFrame() override {}
 
 private:
     float frameSeconds_;

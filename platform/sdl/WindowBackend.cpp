@@ -186,7 +186,7 @@ void WindowBackend::reportPlacement() {
     Application::notifyPlacement(p);
 }
 
-bool WindowBackend::beginFrame(float& seconds) {
+bool WindowBackend::measureFrame(float& seconds) {
     if (closeRequested_) return false;
     const auto now = std::chrono::steady_clock::now();
     seconds = std::chrono::duration<float>(now - frameBegan_).count();
@@ -199,7 +199,7 @@ int WindowBackend::pace() {
     return player >= 0 ? player : std::max(1, Time::targetFrameRate());
 }
 
-void WindowBackend::endFrame() {
+void WindowBackend::presentFrame() {
     const int fps = pace();
     const int display = displayRate();
     followPace(fps, display);

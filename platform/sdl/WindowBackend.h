@@ -37,15 +37,15 @@ public:
     explicit WindowBackend(const Settings& settings);
     ~WindowBackend() override;
 
-    /// Real time since the last frame began (the engine's clock clamps a long stall).
-    bool beginFrame(float& seconds) override;
-    /// Without vsync (or while minimised), waits out the rest of the frame's time first.
-    void endFrame() override;
     /// Frames a second the window is paced to now; 0 is the display's own rate, with vsync.
     static int pace();
     Stage& stage() override { return stage_; }
 
 protected:
+    /// Real time since the last frame began (the engine's clock clamps a long stall).
+    bool measureFrame(float& seconds) override;
+    /// Without vsync (or while minimised), waits out the rest of the frame's time first.
+    void presentFrame() override;
     void pumpEvents() override;
     void applyRequests() override;
 

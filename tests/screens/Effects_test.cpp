@@ -10,6 +10,7 @@
 #include "screens/ScaleSwing.h"
 #include "screens/SketchFadeEffect.h"
 #include "screens/SketchLinesContainer.h"
+#include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
 
 using engine::Vec3;
@@ -208,6 +209,7 @@ TEST_F(EffectsTest, ReducedMotionShowsEitherSwingAtRestAtOnce) {
 
 // Reduced motion: a pulse mid-swing comes to rest and stays, and a blinking text stays readable.
 TEST_F(EffectsTest, ReducedMotionStopsThePulseAndTheBlink) {
+    const test::PrefsMemory prefs;  // the settings are stored
     auto& settings = scene->create("Settings").add<GameSettings>();
     auto& fx = effect<Pulsate>(1.0f, 0.1f, Vec3{2.0f, 2.0f, 1.0f});
     engine::SceneObject& hint = scene->create("Hint");

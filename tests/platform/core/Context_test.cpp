@@ -43,3 +43,21 @@ TEST(Context, AReferenceKeptFromAnEarlierContextNeverNamesALaterObject) {
     EXPECT_EQ(later.handle().index, kept.handle().index);
     EXPECT_FALSE(kept);
 }
+
+// A reference carried into another context while its own still lives is a fault of the program: it stops
+// there where asserts are live, and a release build reads it as absent.
+TEST(Context, AReferenceUsedWhileAnotherContextIsCurrentStopsTheDebugBuildAndReadsAbsentInRelease) {
+    Context outer;
+    Scene scene(outer);
+    const Ref<SceneObject> ref = scene.create("outer").ref();
+    {
+        Context inner;
+#if VERDAX_ASSERTS
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(static_cast<void>(ref.get()), "Ref.cpp:[0-9]+: assertion failed: .*another engine context");
+#else
+        EXPECT_FALSE(ref);
+#endif
+    }
+    EXPECT_TRUE(ref) << "back in its own context it is found again";
+}

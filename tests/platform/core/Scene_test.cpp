@@ -231,8 +231,25 @@ TEST_F(SceneTest, CopyRemapsReferencesInsideTheHierarchyAndKeepsOutsideOnes) {
     EXPECT_EQ(copy->get<Recorder>()->friendObject.get(), &ringCopy);
     EXPECT_EQ(ringCopy.get<Recorder>()->friendObject.get(), &outside);
     EXPECT_EQ(log, (std::vector<std::string>{"root.create", "root.enable", "ring.create", "ring.enable"}));
+}
+
+// Copying a template that is not there is a fault of the program: it stops there where asserts are live,
+// and a release build creates nothing and says so.
+TEST_F(SceneTest, CopyingATemplateThatIsGoneStopsTheDebugBuildAndCreatesNothingInRelease) {
+    SceneObject& tmpl = scene->createTemplate("plane");
+    const Ref<SceneObject> gone = tmpl.ref();
+    scene->destroy(tmpl);
+    const std::size_t before = scene->objects().size();
+#if VERDAX_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(scene->copy(gone, {0, 0, 0}), "Scene.cpp:[0-9]+: assertion failed: source: a template that does not");
+    EXPECT_DEATH(scene->copy(Ref<SceneObject>{}, {0, 0, 0}), "a template that does not exist or was destroyed");
+#else
+    EXPECT_FALSE(scene->copy(gone, {0, 0, 0}));
     EXPECT_FALSE(scene->copy(Ref<SceneObject>{}, {0, 0, 0}));
-    EXPECT_TRUE(Log::contains("warning: a missing template was asked to be copied; nothing was created"));
+    EXPECT_EQ(Log::count("warning: a missing template was asked to be copied; nothing was created"), 2);
+#endif
+    EXPECT_EQ(scene->objects().size(), before);
 }
 
 namespace {

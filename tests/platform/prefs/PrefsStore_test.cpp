@@ -212,11 +212,19 @@ TEST_F(PrefsStoreTest, ReadingTheOtherKindGivesTheDefaultAndOneWarning) {
     EXPECT_EQ(PrefsStore::getInt("RATEPOPUPPREF"), 3);
 }
 
-TEST_F(PrefsStoreTest, AnUnopenedStoreLivesInMemoryAndStartsEmpty) {
+// A store used while it is not open is a fault of the program: it stops there where asserts are live; a
+// release build goes on with an empty store in memory that never reaches the folder.
+TEST_F(PrefsStoreTest, AnUnopenedStoreStopsTheDebugBuildAndLivesInMemoryInRelease) {
     PrefsStore::close();
+#if VERDAX_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(PrefsStore::setInt("HIGHSCORE", 3), "PrefsStore.cpp:[0-9]+: assertion failed: .*used before open");
+    EXPECT_DEATH(static_cast<void>(PrefsStore::getInt("HIGHSCORE")), "used before open");
+#else
     PrefsStore::setInt("HIGHSCORE", 3);
     EXPECT_EQ(PrefsStore::getInt("HIGHSCORE"), 3);
     EXPECT_EQ(PrefsStore::path(), ":memory:");
+#endif
     PrefsStore::openInMemory();
     EXPECT_TRUE(PrefsStore::all().empty());
     EXPECT_TRUE(fs::is_empty(dir.path));
