@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "platform/core/SafeText.h"
@@ -154,32 +155,140 @@ std::string parseSeconds(const std::string& text, double& out) {
     return {};
 }
 
+/// The flags' texts, checked and turned into options after parsing.
+struct FlagTexts {
+    std::string frames, seed, fixedDt, window, fps;
+    std::vector<std::string> shots;
+};
+
+void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
+    app.set_version_flag("--version", std::string("verdax-skies ") + VERDAX_VERSION);
+    app.add_flag("--headless", o.headless, "run without a window: fixed frame time, software drawing");
+    app.add_option("--frames", t.frames, "stop after N frames");
+    app.add_option("--seed", t.seed, "seed of the random generator");
+    app.add_option("--fixed-dt", t.fixedDt, "frame time of headless runs in seconds, 0.001 to 1 (default 1/60)");
+    app.add_option("--data-dir", o.dataDir, "folder of the store, the log and the screenshot");
+    app.add_option("--input-script", o.inputScript, "JSON file of timed pointer and key events");
+    app.add_option("--screenshot", t.shots, "FRAME:PATH, a PNG of that frame (repeatable)");
+    app.add_flag("--autopilot", o.autopilot, "let the computer play");
+    app.add_option("--report", o.reportPath, "write a JSON report of the run to this file at the end");
+    app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
+    app.add_option("--window", t.window, "window size WxH (default 540x960)");
+    app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    app.add_option(
+        "--fps", t.fps,
+        "frames a second of the window: N, or display for the display's own rate (default: the setting, 60)");
+    app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
+    app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
+}
+
+// Each check below gives the problem on one line, or nothing; they run in this order, and the first
+// problem is the one told.
+
+/// A flag given with an empty value is a mistake, never "use the default".
+std::string refuseEmptyValues(CLI::App& app) {
+    for (const char* flag : {"--data-dir", "--input-script", "--report", "--window", "--ads"})
+        if (app.count(flag) > 0 && app[flag]->as<std::string>().empty())
+            return fmt::format("{} needs a value, not an empty text", flag);
+    return {};
+}
+
+std::string readNumbers(const CLI::App& app, const FlagTexts& t, Options& o) {
+    if (app.count("--frames") > 0)
+        if (auto err =
+                parseWhole<std::int64_t>("--frames", t.frames, 0, std::numeric_limits<std::int64_t>::max(), o.frames);
+            !err.empty())
+            return err;
+    if (app.count("--seed") > 0)
+        if (auto err =
+                parseWhole<std::uint32_t>("--seed", t.seed, 0, std::numeric_limits<std::uint32_t>::max(), o.seed);
+            !err.empty())
+            return err;
+    double seconds = o.fixedDt;
+    if (app.count("--fixed-dt") > 0)
+        if (auto err = parseSeconds(t.fixedDt, seconds); !err.empty()) return err;
+    o.fixedDt = static_cast<float>(seconds);
+    return {};
+}
+
+std::string checkAds(const Options& o) {
+    if (o.ads != "normal" && o.ads != "slow" && o.ads != "fail")
+        return fmt::format("--ads must be normal, slow or fail, not {}", engine::quoted(o.ads, 30));
+    return {};
+}
+
+std::string readScreenshots(const std::vector<std::string>& shots, Options& o) {
+    for (const auto& s : shots) {
+        auto shot = parseScreenshot(s);
+        if (!shot)
+            return fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not {}", engine::quoted(s));
+        if (auto err = checkWritableFile(shot->path, "screenshot"); !err.empty()) return err;
+        o.screenshots.push_back(*shot);
+    }
+    return {};
+}
+
+std::string readWindowAndRate(const FlagTexts& t, Options& o) {
+    if (!t.window.empty() && !parseWindow(t.window, o.windowWidth, o.windowHeight))
+        return fmt::format("--window expects WxH between 90x160 and 16384x16384, not {}", engine::quoted(t.window, 30));
+    if (!t.fps.empty()) {
+        const auto rate = parseFps(t.fps);
+        if (!rate)
+            return fmt::format("--fps expects a number from 1 to 1000 or 'display', not {}", engine::quoted(t.fps, 30));
+        o.fps = *rate;
+    }
+    return {};
+}
+
+std::string checkReport(const Options& o) {
+    return o.reportPath.empty() ? std::string() : checkWritableFile(o.reportPath, "report");
+}
+
+std::string readInputScript(Options& o) {
+    if (o.inputScript.empty()) return {};
+    if (access(o.inputScript.c_str(), R_OK) != 0)
+        return fmt::format("input script {} cannot be read: {}", engine::quoted(o.inputScript), std::strerror(errno));
+    // Script points are pixels of the game area of a window of the size asked for.
+    const auto area = engine::letterbox(o.windowWidth, o.windowHeight);
+    try {
+        o.script = std::make_shared<engine::InputScript>(engine::InputScript::load(
+            o.inputScript, {static_cast<float>(area.width), static_cast<float>(area.height)}));
+    } catch (const engine::InputScript::Error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string checkScreenshotFrames(const Options& o) {
+    const std::int64_t lastFrame = o.frames >= 0 ? o.frames - 1 : (o.headless ? Options::kHeadlessFrames - 1 : -1);
+    for (const auto& shot : o.screenshots)
+        if (lastFrame >= 0 && shot.frame > lastFrame)
+            return fmt::format("--screenshot {}:{} would never be taken: the last frame is {}", shot.frame,
+                               engine::quoted(shot.path), lastFrame);
+    return {};
+}
+
+/// The data folder asked for (or the default), made if needed and writable.
+std::string prepareDataDir(Options& o) {
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.dataDir.empty()) return "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+    std::error_code ec;
+    if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
+        return fmt::format("data folder {} is a file, not a folder", engine::quoted(o.dataDir));
+    fs::create_directories(o.dataDir, ec);
+    if (ec) return fmt::format("cannot create data folder {}: {}", engine::quoted(o.dataDir), ec.message());
+    if (access(o.dataDir.c_str(), W_OK) != 0)
+        return fmt::format("data folder {} is not writable", engine::quoted(o.dataDir));
+    return {};
+}
+
 }  // namespace
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
+    FlagTexts texts;
     CLI::App app{"Verdax Skies: fly a small plane, lead the homing missiles into each other.", "verdax-skies"};
-    app.set_version_flag("--version", std::string("verdax-skies ") + VERDAX_VERSION);
-    std::string frames, seed, fixedDt, window;
-    std::vector<std::string> shots;
-    std::string fps;
-    app.add_flag("--headless", o.headless, "run without a window: fixed frame time, software drawing");
-    app.add_option("--frames", frames, "stop after N frames");
-    app.add_option("--seed", seed, "seed of the random generator");
-    app.add_option("--fixed-dt", fixedDt, "frame time of headless runs in seconds, 0.001 to 1 (default 1/60)");
-    app.add_option("--data-dir", o.dataDir, "folder of the store, the log and the screenshot");
-    app.add_option("--input-script", o.inputScript, "JSON file of timed pointer and key events");
-    app.add_option("--screenshot", shots, "FRAME:PATH, a PNG of that frame (repeatable)");
-    app.add_flag("--autopilot", o.autopilot, "let the computer play");
-    app.add_option("--report", o.reportPath, "write a JSON report of the run to this file at the end");
-    app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
-    app.add_option("--window", window, "window size WxH (default 540x960)");
-    app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
-    app.add_option(
-        "--fps", fps,
-        "frames a second of the window: N, or display for the display's own rate (default: the setting, 60)");
-    app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
-    app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
+    declareFlags(app, o, texts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -189,72 +298,18 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         return fail(std::string(e.what()) + " (see --help)");
     }
-
-    // A flag given with an empty value is a mistake, never "use the default".
-    for (const char* flag : {"--data-dir", "--input-script", "--report", "--window", "--ads"})
-        if (app.count(flag) > 0 && app[flag]->as<std::string>().empty())
-            return fail(fmt::format("{} needs a value, not an empty text", flag));
-    if (app.count("--frames") > 0)
-        if (auto err =
-                parseWhole<std::int64_t>("--frames", frames, 0, std::numeric_limits<std::int64_t>::max(), o.frames);
-            !err.empty())
-            return fail(err);
-    if (app.count("--seed") > 0)
-        if (auto err = parseWhole<std::uint32_t>("--seed", seed, 0, std::numeric_limits<std::uint32_t>::max(), o.seed);
-            !err.empty())
-            return fail(err);
-    double seconds = o.fixedDt;
-    if (app.count("--fixed-dt") > 0)
-        if (auto err = parseSeconds(fixedDt, seconds); !err.empty()) return fail(err);
-    o.fixedDt = static_cast<float>(seconds);
-    if (o.ads != "normal" && o.ads != "slow" && o.ads != "fail")
-        return fail(fmt::format("--ads must be normal, slow or fail, not {}", engine::quoted(o.ads, 30)));
-    for (const auto& s : shots) {
-        auto shot = parseScreenshot(s);
-        if (!shot)
-            return fail(fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not {}", engine::quoted(s)));
-        if (auto err = checkWritableFile(shot->path, "screenshot"); !err.empty()) return fail(err);
-        o.screenshots.push_back(*shot);
-    }
-    if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
-        return fail(
-            fmt::format("--window expects WxH between 90x160 and 16384x16384, not {}", engine::quoted(window, 30)));
-    if (!fps.empty()) {
-        const auto rate = parseFps(fps);
-        if (!rate)
-            return fail(
-                fmt::format("--fps expects a number from 1 to 1000 or 'display', not {}", engine::quoted(fps, 30)));
-        o.fps = *rate;
-    }
-    if (!o.reportPath.empty())
-        if (auto err = checkWritableFile(o.reportPath, "report"); !err.empty()) return fail(err);
-    if (!o.inputScript.empty() && access(o.inputScript.c_str(), R_OK) != 0)
-        return fail(
-            fmt::format("input script {} cannot be read: {}", engine::quoted(o.inputScript), std::strerror(errno)));
-    if (!o.inputScript.empty()) {
-        // Script points are pixels of the game area of a window of the size asked for.
-        const auto area = engine::letterbox(o.windowWidth, o.windowHeight);
-        try {
-            o.script = std::make_shared<engine::InputScript>(engine::InputScript::load(
-                o.inputScript, {static_cast<float>(area.width), static_cast<float>(area.height)}));
-        } catch (const engine::InputScript::Error& e) {
-            return fail(e.what());
-        }
-    }
-    const std::int64_t lastFrame = o.frames >= 0 ? o.frames - 1 : (o.headless ? Options::kHeadlessFrames - 1 : -1);
-    for (const auto& shot : o.screenshots)
-        if (lastFrame >= 0 && shot.frame > lastFrame)
-            return fail(fmt::format("--screenshot {}:{} would never be taken: the last frame is {}", shot.frame,
-                                    engine::quoted(shot.path), lastFrame));
-
-    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
-    if (o.dataDir.empty()) return fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
-    std::error_code ec;
-    if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
-        return fail(fmt::format("data folder {} is a file, not a folder", engine::quoted(o.dataDir)));
-    fs::create_directories(o.dataDir, ec);
-    if (ec) return fail(fmt::format("cannot create data folder {}: {}", engine::quoted(o.dataDir), ec.message()));
-    if (access(o.dataDir.c_str(), W_OK) != 0)
-        return fail(fmt::format("data folder {} is not writable", engine::quoted(o.dataDir)));
+    const std::function<std::string()> checks[] = {
+        [&] { return refuseEmptyValues(app); },
+        [&] { return readNumbers(app, texts, o); },
+        [&] { return checkAds(o); },
+        [&] { return readScreenshots(texts.shots, o); },
+        [&] { return readWindowAndRate(texts, o); },
+        [&] { return checkReport(o); },
+        [&] { return readInputScript(o); },
+        [&] { return checkScreenshotFrames(o); },
+        [&] { return prepareDataDir(o); },
+    };
+    for (const auto& check : checks)
+        if (std::string problem = check(); !problem.empty()) return fail(problem);
     return ParseResult{o, 0, {}};
 }

@@ -24,6 +24,29 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+/// The part of `r` that shows the texture at its own shape, centred; all of `r` when either has no size.
+Rect keptAspect(const Rect& r, const TextureCache::Texture* tex) {
+    if (!(tex && tex->width > 0 && tex->height > 0 && r.width > 0 && r.height > 0)) return r;
+    Rect q = r;
+    const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+    if (r.width / r.height > aspect) {
+        q.width = r.height * aspect;
+        q.x = r.x + (r.width - q.width) * 0.5f;
+    } else {
+        q.height = r.width / aspect;
+        q.y = r.y + (r.height - q.height) * 0.5f;
+    }
+    return q;
+}
+
+/// The left edge of a line `w` wide in `r`, as the text is aligned.
+float lineLeft(Text::Align align, const Rect& r, float w) {
+    float x = r.x + (r.width - w) * 0.5f;
+    if (align == Text::Align::left) x = r.x;
+    if (align == Text::Align::right) x = r.x + r.width - w;
+    return x;
+}
+
 }  // namespace
 
 CanvasPainter::CanvasPainter(SDL_Renderer* renderer, TextureCache& textures, GeometryBatch& batch)
@@ -40,6 +63,28 @@ int CanvasPainter::draw(Scene& scene, int areaX, int areaY, int areaHeight) {
     return drawn;
 }
 
+/// Where an element lands in the renderer, and the colour its button and its inherited alpha lay over
+/// everything it draws.
+struct CanvasPainter::Placement {
+    glm::mat4 toScreen;  ///< from the element's local units to screen pixels, origin bottom-left
+    Vec2 origin;         ///< renderer pixels of the game area's bottom-left corner
+    Rect rect;           ///< the element's rectangle in its local units
+    float pixelScale;    ///< screen pixels per local unit
+    Rgba tint;
+    float alpha;
+
+    Vec2 toRenderer(float x, float y) const {
+        const Vec4 p = toScreen * Vec4(x, y, 0.0f, 1.0f);
+        return Vec2{origin.x + p.x, origin.y - p.y};
+    }
+    void corners(const Rect& q, Vec2 out[4]) const {
+        out[0] = toRenderer(q.x, q.y);
+        out[1] = toRenderer(q.x, q.y + q.height);
+        out[2] = toRenderer(q.x + q.width, q.y + q.height);
+        out[3] = toRenderer(q.x + q.width, q.y);
+    }
+};
+
 int CanvasPainter::drawElement(SceneObject& object, float alpha) {
     auto* rect = object.get<RectTransform>();
     if (!rect) return 0;
@@ -52,71 +97,52 @@ int CanvasPainter::drawElement(SceneObject& object, float alpha) {
     Rgba tint{1.0f};
     if (auto* button = object.get<Button>(); button && button->enabled()) tint = button->currentTint();
     const glm::mat4 toScreen = rect->localToScreen();
-    const Rect r = rect->localRect();
-    auto toRenderer = [&](float x, float y) {
-        const Vec4 p = toScreen * Vec4(x, y, 0.0f, 1.0f);
-        return Vec2{originX_ + p.x, originY_ - p.y};
-    };
-    auto corners = [&](const Rect& q, Vec2 out[4]) {
-        out[0] = toRenderer(q.x, q.y);
-        out[1] = toRenderer(q.x, q.y + q.height);
-        out[2] = toRenderer(q.x + q.width, q.y + q.height);
-        out[3] = toRenderer(q.x + q.width, q.y);
-    };
     // Screen pixels per local unit (the canvas's scale times the elements' own scales).
     const float pixelScale = std::sqrt(std::fabs(toScreen[0][0] * toScreen[1][1] - toScreen[0][1] * toScreen[1][0]));
+    const Placement at{toScreen, {originX_, originY_}, rect->localRect(), pixelScale, tint, alpha};
     int drawn = 0;
+    if (showImage) drawn += drawImage(*image, at);
+    if (showText && pixelScale > 0.0f) drawn += drawText(*text, at);
+    return drawn;
+}
 
-    if (showImage) {
-        const Rgba color = image->color * tint * Rgba(1.0f, 1.0f, 1.0f, alpha);
-        if (color.a > 0.0f) {
-            const float pixels = std::max(r.width, r.height) * pixelScale;
-            const TextureCache::Texture* tex = textures_.get(image->picture, pixels);
-            Rect q = r;
-            if (image->preserveAspect && tex && tex->width > 0 && tex->height > 0 && r.width > 0 && r.height > 0) {
-                const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
-                if (r.width / r.height > aspect) {
-                    q.width = r.height * aspect;
-                    q.x = r.x + (r.width - q.width) * 0.5f;
-                } else {
-                    q.height = r.width / aspect;
-                    q.y = r.y + (r.height - q.height) * 0.5f;
-                }
-            }
+int CanvasPainter::drawImage(const Image& image, const Placement& at) {
+    const Rgba color = image.color * at.tint * Rgba(1.0f, 1.0f, 1.0f, at.alpha);
+    if (!(color.a > 0.0f)) return 0;
+    const Rect& r = at.rect;
+    const float pixels = std::max(r.width, r.height) * at.pixelScale;
+    const TextureCache::Texture* tex = textures_.get(image.picture, pixels);
+    Vec2 c[4];
+    at.corners(image.preserveAspect ? keptAspect(r, tex) : r, c);
+    batch_.quad(tex ? tex->texture : nullptr, c, kFullUv, color);
+    return 1;
+}
+
+int CanvasPainter::drawText(const Text& text, const Placement& at) {
+    const float pixelScale = at.pixelScale;
+    const Rgba color = text.color * at.tint * Rgba(1.0f, 1.0f, 1.0f, at.alpha);
+    const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelScale)), 1, 512);
+    if (!(color.a > 0.0f)) return 0;
+    const Rect& r = at.rect;
+    const std::vector<std::string> lines =
+        text.wordWrap ? wrapText(text.text, r.width,
+                                 [&](const std::string& s) {
+                                     return static_cast<float>(texts_.width(s, px, text.bold)) / pixelScale;
+                                 })
+                      : splitLines(text.text);
+    const float skip = static_cast<float>(texts_.lineSkip(px, text.bold)) / pixelScale;
+    float top = r.y + r.height * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
+    int drawn = 0;
+    for (const std::string& line : lines) {
+        if (const TextCache::Line* l = texts_.line(line, px, text.bold)) {
+            const float w = static_cast<float>(l->width) / pixelScale;
+            const float h = static_cast<float>(l->height) / pixelScale;
             Vec2 c[4];
-            corners(q, c);
-            batch_.quad(tex ? tex->texture : nullptr, c, kFullUv, color);
+            at.corners(Rect{lineLeft(text.align, r, w), top - h, w, h}, c);
+            batch_.quad(l->texture, c, kFullUv, color);
             ++drawn;
         }
-    }
-
-    if (showText && pixelScale > 0.0f) {
-        const Rgba color = text->color * tint * Rgba(1.0f, 1.0f, 1.0f, alpha);
-        const int px = std::clamp(static_cast<int>(std::lround(text->fontSize * pixelScale)), 1, 512);
-        if (color.a > 0.0f) {
-            const std::vector<std::string> lines =
-                text->wordWrap ? wrapText(text->text, r.width,
-                                          [&](const std::string& s) {
-                                              return static_cast<float>(texts_.width(s, px, text->bold)) / pixelScale;
-                                          })
-                               : splitLines(text->text);
-            const float skip = static_cast<float>(texts_.lineSkip(px, text->bold)) / pixelScale;
-            float top = r.y + r.height * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
-            for (const std::string& line : lines) {
-                if (const TextCache::Line* l = texts_.line(line, px, text->bold)) {
-                    const float w = static_cast<float>(l->width) / pixelScale;
-                    const float h = static_cast<float>(l->height) / pixelScale;
-                    float x = r.x + (r.width - w) * 0.5f;
-                    if (text->align == Text::Align::left) x = r.x;
-                    if (text->align == Text::Align::right) x = r.x + r.width - w;
-                    Vec2 c[4];
-                    corners(Rect{x, top - h, w, h}, c);
-                    batch_.quad(l->texture, c, kFullUv, color);
-                    ++drawn;
-                }
-                top -= skip;
-            }
-        }
+        top -= skip;
     }
     return drawn;
 }

@@ -7,8 +7,10 @@ struct SDL_Renderer;
 namespace engine {
 
 class GeometryBatch;
+class Image;
 class Scene;
 class SceneObject;
+class Text;
 class TextureCache;
 
 /// Draws the screen-space interface over the cameras' pictures: canvases by sorting order, each element's
@@ -24,7 +26,10 @@ public:
     TextCache& texts() { return texts_; }
 
 private:
+    struct Placement;
     int drawElement(SceneObject& object, float alpha);
+    int drawImage(const Image& image, const Placement& at);
+    int drawText(const Text& text, const Placement& at);
 
     TextureCache& textures_;
     GeometryBatch& batch_;
