@@ -182,6 +182,7 @@ TEST_F(EffectsTest, TrailCopiesFadeOutAndLeftoversGoWithTheTrail) {
 // Reduced motion: either swing shows its element at rest from its first frame on. The pop-in then counts as
 // done, so the effects after it in an element's list still run; the pulse goes on, at rest.
 TEST_F(EffectsTest, ReducedMotionShowsEitherSwingAtRestAtOnce) {
+    const test::PrefsMemory prefs;  // the settings are stored
     scene->create("Settings").add<GameSettings>().SetReducedMotion(true);
     const Vec3 rest{2.0f, 2.0f, 1.0f};
     struct Case {
