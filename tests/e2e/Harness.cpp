@@ -16,8 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
@@ -90,6 +88,12 @@ void Run::launch(const std::vector<std::string>& flags) {
     pid_ = begin(std::move(args), environment);
 }
 
+bool Run::running() const {
+    siginfo_t info{};
+    return pid_ > 0 && waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 int Run::wait() {
     int status = 0;
     waitpid(pid_, &status, 0);
@@ -106,6 +110,7 @@ int Run::spawn(std::vector<std::string> args, const std::vector<std::string>& ex
 
 pid_t Run::begin(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -125,6 +130,7 @@ pid_t Run::begin(std::vector<std::string> args, const std::vector<std::string>& 
     }
     env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());

@@ -40,6 +40,8 @@ public:
     /// kills one still running).
     void launch(const std::vector<std::string>& flags);
     pid_t pid() const { return pid_; }
+    /// Whether the launched game is still running; it stays for wait() to collect either way.
+    bool running() const;
     /// Waits for the launched game; its exit code (128 + the signal when a signal ended it).
     int wait();
     /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "Harness.h"
 #include "ScriptEvents.h"
@@ -65,22 +67,70 @@ Records check(const std::string& file) {
     return r;
 }
 
+using Store = std::map<std::string, std::string>;
+
+/// What the running game has committed to its store, read beside it as another reader would (read-only);
+/// nothing when the file could not be read whole at that moment.
+std::optional<Store> committed(const std::string& file) {
+    std::optional<Store> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, coalesce(int_value, text_value) FROM prefs", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            out.emplace();
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                (*out)[k ? k : ""] = v ? v : "";
+            }
+            if (rc != SQLITE_DONE) out.reset();
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::string valueOf(const Store& store, const std::string& key) {
+    const auto found = store.find(key);
+    return found == store.end() ? "" : found->second;
+}
+
+long long gamesIn(const Store& store) { return std::atoll(valueOf(store, "NUMBEROFGAMES").c_str()); }
+
+/// How many times the game has started on this data folder.
 int startsIn(const std::string& log) {
     int n = 0;
     for (std::size_t at = log.find(" starting"); at != std::string::npos; at = log.find(" starting", at + 1)) ++n;
     return n;
 }
 
+/// A moment of a launch as its store shows it, from the store as the launch found it and as it is now.
+using Moment = std::function<bool(const Store& atLaunch, const Store& now)>;
+
+/// Waits until the launched game has started and its store shows `moment`; how long that took, or nothing
+/// when the game ended first or never got there (the deadline is a safety net only).
+std::optional<std::chrono::steady_clock::duration> waitFor(const e2e::Run& run, const std::string& file,
+                                                           int startsBefore, const Store& atLaunch,
+                                                           const Moment& moment) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    // The store is read only once the game has opened it, so that no reader stands in its way.
+    std::optional<std::chrono::steady_clock::time_point> startedAt;
+    while (run.running() && std::chrono::steady_clock::now() < deadline) {
+        if (!startedAt) {
+            if (startsIn(run.log()) > startsBefore) startedAt = std::chrono::steady_clock::now();
+        } else if (const auto now = committed(file); now && moment(atLaunch, *now)) {
+            return std::chrono::steady_clock::now() - *startedAt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
 /// A store with coins for the shopping trip, past the tutorial.
 void seedStore(e2e::Run& run) { run.seedStore({{"SPECIALPOINTS", 400}, {"TUTORIALSHOWN", 1}}); }
-
-/// Milliseconds a whole run with these flags takes in this build, start-up included.
-int timed(e2e::Run& run, const std::vector<std::string>& flags) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run.start(flags), 0) << run.stderrText();
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
 
 TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndRecordsNeverGoBack) {
     e2e::Run run;
@@ -94,29 +144,35 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
     }
     moves += "]";
     const std::string shopping = run.write("shop.json", moves);
-    // The kills land anywhere in a whole shopping trip or in a few games, however fast this build runs: each
-    // is timed once on a store of its own.
-    e2e::Run calibration;
-    seedStore(calibration);
-    const int shopMs = timed(calibration, {"--frames", "400", "--input-script", calibration.write("shop.json", moves)});
-    const int playMs = timed(calibration, {"--autopilot", "--fixed-dt", "0.05", "--frames", "200", "--seed", "0"});
-    ASSERT_GT(check(calibration.dataDir() + "/prefs.sqlite").games, 0) << "a game starts within 200 frames";
+    // Each kill waits for a moment the store shows, then lands at random up to as long again as that took:
+    // however fast this build runs, every shopping trip is cut after it bought (or, with its planes owned,
+    // flew) and every game on autopilot in its first, second or third run.
+    const Moment boughtOrFlew = [](const Store& from, const Store& now) {
+        return valueOf(now, "BOUGHTITEMS") != valueOf(from, "BOUGHTITEMS") || gamesIn(now) != gamesIn(from);
+    };
     std::mt19937 random(14);
     Records last = check(store);
-    // Thirty kills where a run is quick; fewer, down to ten, where the sanitizers make each one long.
-    const int kills = 2 * std::clamp(120000 / std::max(playMs + shopMs, 1), 5, 15);
-    for (int kill = 0; kill < kills; ++kill) {
+    for (int kill = 0; kill < 20; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
+        const bool play = kill % 2 == 0;
+        const std::optional<Store> atLaunch = committed(store);
+        ASSERT_TRUE(atLaunch) << "the store reads between launches";
         const int before = startsIn(run.log());
-        // Half the runs play on autopilot at speed, half walk the shop and buy; both are cut at any moment.
-        if (kill % 2 == 0)
+        Moment moment = boughtOrFlew;
+        if (play) {
+            const long long runs = std::uniform_int_distribution<long long>(1, 3)(random);
+            moment = [runs](const Store& from, const Store& now) { return gamesIn(now) - gamesIn(from) >= runs; };
             run.launch({"--autopilot", "--frames", "100000000", "--fixed-dt", "0.05", "--seed", std::to_string(kill)});
-        else
+        } else {
             run.launch({"--frames", "100000000", "--input-script", shopping});
-        for (int i = 0; i < 1000 && startsIn(run.log()) == before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const int longest = kill % 2 == 0 ? playMs : shopMs;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, longest)(random)));
+        }
+        const auto took = waitFor(run, store, before, *atLaunch, moment);
+        ASSERT_TRUE(took) << (play ? "the autopilot began no run" : "the shopping trip neither bought nor flew")
+                          << "; the log since this launch:\n"
+                          << run.log().substr(std::min(run.log().rfind(" starting"), run.log().size()));
+        const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(*took).count();
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long long>(0, spread)(random)));
         ::kill(run.pid(), SIGKILL);
         ASSERT_EQ(run.wait(), 128 + SIGKILL) << run.stderrText();
 
@@ -125,7 +181,7 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
         EXPECT_GE(now.lifetimeScore, last.lifetimeScore);
         EXPECT_GE(now.games, last.games);
         EXPECT_GE(now.bought.size(), last.bought.size()) << "a plane bought stays bought";
-        if (kill % 2 == 0)
+        if (play)
             EXPECT_GE(now.worth(), last.worth()) << "play only earns";
         else
             EXPECT_EQ(now.worth(), last.worth()) << "no torn purchase: " << now.coins << " coins, " << now.bought;
