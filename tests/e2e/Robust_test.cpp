@@ -18,13 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Waits (up to 20 s) until the game's log file holds `text`.
+/// Waits until the game's log file holds `text`; false if it never does (the two minutes are a safety net for a
+/// game that hangs, not a pace the game must keep).
 bool waitForLog(const e2e::Run& run, const std::string& text) {
-    for (int i = 0; i < 2000; ++i) {
-        if (run.log().find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (run.log().find(text) == std::string::npos) {
+        if (!run.running() || std::chrono::steady_clock::now() > deadline)
+            return run.log().find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
+    return true;
 }
 
 std::string readFile(const std::string& path) {
@@ -49,8 +52,8 @@ TEST(EndToEndRobust, AStopSignalEndsAHeadlessRunAtTheEndOfAFrameWithTheReportWri
         e2e::Run run;
         const std::string report = run.path("r.json");
         run.launch({"--frames", "100000000", "--autopilot", "--report", report});
-        ASSERT_TRUE(waitForLog(run, "starting"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The autopilot's first press comes in a frame of the run: frames have run once the log says so.
+        ASSERT_TRUE(waitForLog(run, "Autopilot starts a run")) << run.log();
         kill(run.pid(), signal);
         ASSERT_EQ(run.wait(), 0) << run.stderrText();
         const auto r = run.report(report);
@@ -141,7 +144,7 @@ TEST(EndToEndRobust, AFullDiskFailsTheScreenshotWithExitOneAndLeavesNoTornFile) 
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small{48 * 1024, saved.rlim_max};
+    rlimit small{rlim_t{48} * 1024, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const int code = run.start({"--frames", "3", "--screenshot", "1:" + shot});
     setrlimit(RLIMIT_FSIZE, &saved);
