@@ -1,5 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,22 +63,48 @@ std::vector<std::string> adLines(const std::string& log) {
     return out;
 }
 
+/// The autopilot's play in long frames (each run takes its one more chance), stopped in its seventh run: six
+/// game overs behind it; its report is the run's "r.json". The frames that takes are read from the runs
+/// themselves: each try aims at the middle of the seventh run at the pace its report shows, between the tries
+/// known to stop before it and after it, so a change of pace moves the budget, not the outcome.
+std::unique_ptr<e2e::Run> intoTheSeventhRun() {
+    int frames = 1000, before = 0, after = 1'000'000;  // the last bound, a cap
+    std::string tries;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        auto run = std::make_unique<e2e::Run>();
+        const std::string report = run->path("r.json");
+        if (run->start({"--autopilot", "--fixed-dt", "0.25", "--frames", std::to_string(frames), "--report", report}) !=
+            0) {
+            ADD_FAILURE() << run->stderrText();
+            return nullptr;
+        }
+        const auto r = run->report(report);
+        const int begun = r["records"]["numberOfGames"].get<int>();
+        const bool inPlay = r["gameState"] == "game";
+        if (begun == 7 && inPlay) return run;
+        tries += fmt::format(" {} frames: {} runs begun, {};", frames, begun, r["gameState"].get<std::string>());
+        (begun < 7 ? before : after) = frames;
+        // A try is taken to be half way through a run in play, and at the end of one that is over.
+        const double runs = begun - (inPlay ? 0.5 : 0.0);
+        frames = runs > 0 ? static_cast<int>(frames * 6.5 / runs) : frames * 4;
+        if (frames <= before || frames >= after) frames = (before + after) / 2;
+    }
+    ADD_FAILURE() << "no try stopped in the seventh run:" << tries;
+    return nullptr;
+}
+
 TEST(EndToEndServices, SixGamesOnAutopilotShowExactlyTwoInterstitials) {
-    e2e::Run run;
-    const std::string report = run.path("r.json");
-    // Long frames keep the six runs short (each takes its one more chance); the seventh has just begun when the
-    // run stops.
-    ASSERT_EQ(run.start({"--autopilot", "--fixed-dt", "0.25", "--frames", "1450", "--report", report}), 0)
-        << run.stderrText();
-    const auto r = run.report(report);
+    const auto run = intoTheSeventhRun();
+    ASSERT_TRUE(run);
+    const auto r = run->report(run->path("r.json"));
     const auto& ads = r["services"]["ads"];
-    ASSERT_EQ(ads["interstitialRequests"], 6) << "the autopilot's pace changed: adjust the frames for six game overs";
+    ASSERT_EQ(ads["interstitialRequests"], 6);
     const std::vector<std::string> pacing{"1/3 calls for interstitial to show", "2/3 calls for interstitial to show",
                                           "3/3 calls for interstitial to show: COMPLETED. Calling Interstitial",
                                           "Interstitial Closed"};
     std::vector<std::string> expected = pacing;
     expected.insert(expected.end(), pacing.begin(), pacing.end());
-    EXPECT_EQ(adLines(run.log()), expected);
+    EXPECT_EQ(adLines(run->log()), expected);
     EXPECT_EQ(ads["interstitialShows"], 2);
     EXPECT_EQ(ads["interstitialCloses"], 2);
     EXPECT_EQ(ads["bannerShows"], 7) << "one banner per run";
