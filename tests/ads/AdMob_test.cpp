@@ -1,3 +1,6 @@
+#include <cctype>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,86 +30,87 @@ protected:
     bool onMain = true;
 };
 
-TEST_F(ThreadsAdMob, VideoWatchedToTheEndPaysOnceOnTheMainThread) {
+/// A rewarded video as the player ends it and as the SDK answers, and what the game is told of it.
+struct VideoCase {
+    const char* label;
+    engine::AdsSdk::Fault fault;
+    bool toTheEnd;                    ///< the player closes it once the countdown has run out
+    std::vector<bool> paid;           ///< the answers the game gets, in order
+    bool closeAnswered;               ///< the close reached the game: the video is gone and the next asked for
+    std::vector<const char*> logged;  ///< lines the log holds afterwards
+};
+
+void PrintTo(const VideoCase& c, std::ostream* out) { *out << c.label; }
+
+class ThreadsAdMobVideo : public ThreadsAdMob, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(ThreadsAdMobVideo, PaysForWhatWasWatchedOnceOnTheMainThreadAndTheNextVideoPaysForItselfOnly) {
+    const VideoCase& c = GetParam();
     auto& m = makeAds();
     ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
+    engine::AdsSdk::setFault(c.fault);
     ask(m);
     EXPECT_TRUE(m.IsShowingRewardedVideo());
-    ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));  // the countdown ran out
-    EXPECT_TRUE(results.empty());                                             // nothing is paid before the video closes
+    if (c.toTheEnd) {
+        ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));
+        EXPECT_TRUE(results.empty()) << "nothing is paid before the video closes";
+    } else {
+        settle();
+    }
     pressAdClose();
-    ASSERT_TRUE(settleUntil([&] { return !results.empty(); }));
-    settle(3);
-    EXPECT_EQ(results, std::vector<bool>{true});
+    settleUntil([&] { return !results.empty(); }, 40);
+    settle(6);  // time for an answer raised twice to arrive twice
+    EXPECT_EQ(results, c.paid);
     EXPECT_TRUE(onMain);
-    EXPECT_FALSE(m.IsShowingRewardedVideo());
-    for (const char* line :
-         {"SHOWING REWARDED VIDEO", "HandleRewardBasedVideoOpened event received",
-          "HandleRewardBasedVideoStarted event received", "STOP SHOWING REWARDED VIDEO",
-          "HandleRewardBasedVideoRewarded event received for 1 coins", "HandleRewardBasedVideoClosed event received"})
-        EXPECT_TRUE(engine::Log::contains(line)) << line;
-    // A new video was asked for at the close.
-    EXPECT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
-}
+    EXPECT_EQ(m.IsShowingRewardedVideo(), !c.closeAnswered);
+    EXPECT_EQ(engine::AdsSdk::record().rewardedClosedEarly, c.toTheEnd ? 0 : 1);
+    for (const char* line : c.logged) EXPECT_TRUE(engine::Log::contains(line)) << line;
 
-TEST_F(ThreadsAdMob, VideoClosedEarlyPaysNothing) {
-    auto& m = makeAds();
-    ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
-    ask(m);
-    settle();
-    pressAdClose();
-    ASSERT_TRUE(settleUntil([&] { return !results.empty(); }));
-    EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_TRUE(onMain);
-    EXPECT_EQ(engine::AdsSdk::record().rewardedClosedEarly, 1);
-    // A watched video after an early close pays again, once.
+    // Once the SDK answers as it should, the next video watched to its end pays, once.
+    engine::AdsSdk::setFault(engine::AdsSdk::Fault::none);
+    if (!c.closeAnswered) m.adMob->rewardedVideo->RequestRewardedVideo();
     ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
     ask(m);
     ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));
     pressAdClose();
-    ASSERT_TRUE(settleUntil([&] { return results.size() == 2; }));
-    EXPECT_EQ(results, (std::vector<bool>{false, true}));
-}
-
-TEST_F(ThreadsAdMob, EventsRaisedTwiceStillPayOnce) {
-    auto& m = makeAds();
-    ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
-    engine::AdsSdk::setFault(engine::AdsSdk::Fault::duplicate);
-    ask(m);
-    ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));
-    pressAdClose();
+    ASSERT_TRUE(settleUntil([&] { return results.size() > c.paid.size(); }));
     settle(6);
-    EXPECT_EQ(results, std::vector<bool>{true});
-    int closed = 0;
-    m.interstitialAdNetworkToUse = AdNetworksManager::InterstitialAdNetworks::admob;
-    m.showInterstitialEveryXCalls = 1;
+    std::vector<bool> expected = c.paid;
+    expected.push_back(true);
+    EXPECT_EQ(results, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreadsVideos, ThreadsAdMobVideo,
+    ::testing::Values(VideoCase{"watched to the end",
+                                engine::AdsSdk::Fault::none,
+                                true,
+                                {true},
+                                true,
+                                {"SHOWING REWARDED VIDEO", "HandleRewardBasedVideoOpened event received",
+                                 "HandleRewardBasedVideoStarted event received", "STOP SHOWING REWARDED VIDEO",
+                                 "HandleRewardBasedVideoRewarded event received for 1 coins",
+                                 "HandleRewardBasedVideoClosed event received"}},
+                      VideoCase{"closed early", engine::AdsSdk::Fault::none, false, {false}, true, {}},
+                      VideoCase{"events raised twice", engine::AdsSdk::Fault::duplicate, true, {true}, true, {}},
+                      VideoCase{"an SDK that never answers", engine::AdsSdk::Fault::silent, true, {}, false, {}}),
+    [](const auto& info) {
+        std::string n = info.param.label;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(ThreadsAdMob, InterstitialEventsRaisedTwiceCloseItOnce) {
+    auto& m = makeAds(1);
     ASSERT_TRUE(settleUntil([&] { return m.InterstitialLoaded(); }));
+    engine::AdsSdk::setFault(engine::AdsSdk::Fault::duplicate);
+    int closed = 0;
     m.ShowInterstitial([&] { ++closed; });
     settle();
     pressAdClose();
     settle(6);
     EXPECT_EQ(closed, 1);
-}
-
-TEST_F(ThreadsAdMob, AnSdkThatNeverAnswersBlocksNothing) {
-    auto& m = makeAds();
-    ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
-    engine::AdsSdk::setFault(engine::AdsSdk::Fault::silent);
-    ask(m);
-    ASSERT_TRUE(settleUntil([] { return engine::AdsSdk::rewardEarned(); }));
-    pressAdClose();
-    settle(10);
-    EXPECT_TRUE(results.empty());
-    EXPECT_TRUE(m.IsShowingRewardedVideo());  // until a later close
-    // Once the SDK answers again, the next video is answered, exactly once.
-    engine::AdsSdk::setFault(engine::AdsSdk::Fault::none);
-    m.adMob->rewardedVideo->RequestRewardedVideo();
-    ASSERT_TRUE(settleUntil([&] { return m.RewardedVideoLoaded(); }));
-    ask(m);
-    settle();
-    pressAdClose();
-    ASSERT_TRUE(settleUntil([&] { return !results.empty(); }));
-    EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 TEST_F(ThreadsAdMob, FailedLoadsAreRetriedLaterEachTime) {
