@@ -37,9 +37,11 @@ void ServiceThread::advanceTo(double seconds) {
     std::unique_lock lock(mutex_);
     if (!gameClock_) return;
     if (seconds > released_) released_ = seconds;
+    // Most frames have nothing due: they must not wake the worker, nor wait for it.
+    const auto nothingDue = [this] { return tasks_.empty() || tasks_.begin()->first.first > released_; };
+    if (!thread_.joinable() || (!running_ && nothingDue())) return;
     wake_.notify_all();
-    if (!thread_.joinable()) return;
-    idle_.wait(lock, [this] { return !running_ && (tasks_.empty() || tasks_.begin()->first.first > released_); });
+    idle_.wait(lock, [this, &nothingDue] { return !running_ && nothingDue(); });
 }
 
 void ServiceThread::settle() {
