@@ -22,8 +22,11 @@
 #include "social/ShareManager.h"
 
 namespace {
-// The game's own store page, where both the rate prompt and the menu's rate button lead.
-constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.verdax.skies";
+// Where the rate prompt and the menu's rate button lead: the game's page in the desktop's software centre,
+// else the project's page. Never a phone's store.
+constexpr const char* kSoftwareCentrePage = "appstream:" VERDAX_APP_ID;
+constexpr const char* kProjectPage = VERDAX_HOMEPAGE;
+
 /// The screens' buttons that reach the services.
 void bindScreenButtons(engine::Scene& scene, GameSceneParts& parts) {
     onClick(parts.mainMenuRateButton, scene.findObjectOfType<MainMenuGUI>(true), &MainMenuGUI::OnRateButtonClick);
@@ -111,14 +114,13 @@ void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     bindLikeThanks(like);
 
     auto& rate = scene.create("RateUsPopup").add<RateUsPopup>();
-    rate.androidAppURL = kStorePage;
-    rate.appleID = "6450000001";
-    rate.showEveryXSeconds = 600;  // ten minutes of play: long enough to have enjoyed a few runs
+    rate.androidAppURL = kProjectPage;  // the rate manager below chooses, this is for a scene without one
+    rate.showEveryXSeconds = 600;       // ten minutes of play: long enough to have enjoyed a few runs
     bindRatePrompt(rate);
 
     auto& rateManager = scene.create("RateManager").add<RateManager>();
-    rateManager.androidAppStoreUrl = kStorePage;
-    rateManager.iOSAppStoreUrl = "https://apps.apple.com/app/id6450000001";
+    rateManager.appStreamUrl = kSoftwareCentrePage;
+    rateManager.projectPageUrl = kProjectPage;
 
     auto& share = scene.create("ShareManager").add<ShareManager>();
     share.shareMessage = "I just flew in Verdax Skies! How long can you dodge the missiles?";

@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/services/UrlOpener.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/GUIManager.h"
 #include "social/RateManager.h"
@@ -64,7 +63,7 @@ void MainMenuGUI::onUpdate() {
 
 void MainMenuGUI::OnRateButtonClick() {
     if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
-    if (auto rate = RateManager::instance) engine::UrlOpener::open(rate->androidAppStoreUrl);
+    if (auto rate = RateManager::instance) rate->rateGame();
 }
 
 void MainMenuGUI::OnPlayButtonClick() {

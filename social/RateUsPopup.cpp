@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
+#include "social/RateManager.h"
 #include "social/VerdaxNativeRatePopup.h"
 
 void RateUsPopup::onCreate() {
@@ -38,7 +39,8 @@ void RateUsPopup::ResetTotalSecondsElapsed() {
 void RateUsPopup::Show() {
     VerdaxNativeRatePopup popup("Do you like the game?", "Rate us, please", "Rate Us", "No, Thanks", "Later");
     popup.SetAppleId(appleID);
-    popup.SetAndroidAppUrl(androidAppURL);
+    // The desktop's own address for rating, looked up now: a software centre may have come since the start.
+    popup.SetAndroidAppUrl(RateManager::instance ? RateManager::instance->rateAddress() : androidAppURL);
     // The answer may come after a reload, or after this component is gone: it is stored all the same.
     const engine::Handle self = handle();
     const std::string key = prefsString;

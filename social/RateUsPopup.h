@@ -10,7 +10,7 @@
 class RateUsPopup : public engine::Component {
 public:
     std::string appleID;        ///< scene setting
-    std::string androidAppURL;  ///< scene setting: the store page the rate button opens
+    std::string androidAppURL;  ///< scene setting: the page the rate button opens when no RateManager chooses
     const std::string totalSecondsElapsedPrefString = "POPUPSECONDS";
     const std::string prefsString = "RATEPOPUPPREF";
     const std::string ratedValueString = "RATED";

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/core/Context.h"
@@ -65,6 +66,14 @@ void remember(const std::string& what) {
     s.opened.push_back(what);
 }
 
+/// `appstream:` and a component id (letters, digits, dots, dashes, underscores): the software centre's page.
+bool isAppStreamAddress(const std::string& url) {
+    constexpr std::string_view scheme = "appstream:";
+    if (url.size() <= scheme.size() || lower(url.substr(0, scheme.size())) != scheme) return false;
+    return std::all_of(url.begin() + static_cast<std::ptrdiff_t>(scheme.size()), url.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_'; });
+}
+
 }  // namespace
 
 bool spawnDetached(const std::vector<std::string>& argv) {
@@ -93,6 +102,7 @@ bool spawnDetached(const std::vector<std::string>& argv) {
 }
 
 bool UrlOpener::isOpenable(const std::string& url) {
+    if (isAppStreamAddress(url)) return true;
     const auto colon = url.find(':');
     if (colon == std::string::npos) return false;
     const std::string scheme = lower(url.substr(0, colon));
@@ -111,7 +121,7 @@ bool UrlOpener::open(const std::string& url) {
             std::lock_guard lock(s.mutex);
             ++s.refused;
         }
-        Log::warning("refusing to open '" + url + "': only http and https addresses are opened");
+        Log::warning("refusing to open '" + url + "': only http, https and appstream addresses are opened");
         return failed(url);
     }
     remember(url);

@@ -6,11 +6,13 @@
 namespace engine {
 
 /// Opens an address with the system's opener (xdg-open): the address is handed over as one argument of a
-/// program started directly, never through a shell. Only http and https addresses are opened; anything
-/// else is refused with a warning. Headless runs only record what would have been opened.
+/// program started directly, never through a shell. Only http and https addresses, and appstream addresses
+/// of a component id (the software centre's page), are opened; anything else is refused with a warning.
+/// Headless runs only record what would have been opened.
 class UrlOpener {
 public:
-    /// Whether the address is one we open: http or https, a host, no blanks or control characters.
+    /// Whether the address is one we open: http or https, a host, no blanks or control characters; or
+    /// `appstream:` and a component id.
     static bool isOpenable(const std::string& url);
     /// Opens the address; false (and a warning) when it is refused or the opener cannot be started.
     static bool open(const std::string& url);

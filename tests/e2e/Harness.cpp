@@ -53,6 +53,7 @@ Run::~Run() {
 }
 
 std::string Run::write(const std::string& name, const std::string& content) const {
+    std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
     std::ofstream(path(name), std::ios::binary | std::ios::trunc) << content;
     return path(name);
 }

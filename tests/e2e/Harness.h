@@ -26,7 +26,7 @@ public:
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    /// Writes a file in the run's folder (an input script, say) and returns its path.
+    /// Writes a file in the run's folder (an input script, say; its folders are made) and returns its path.
     std::string write(const std::string& name, const std::string& content) const;
     /// A path in the run's folder.
     std::string path(const std::string& name) const { return dir_ + "/" + name; }

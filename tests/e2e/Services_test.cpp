@@ -16,15 +16,41 @@ const std::string kPressRate = R"([
     {"frame": 93, "type": "release", "x": 370, "y": 240}
 ])";
 
-TEST(EndToEndServices, TheRateButtonOpensTheStorePageWhichAHeadlessRunOnlyRecords) {
+// The rate button leads to the game's page in the software centre when one takes appstream addresses, else to
+// the project's page; never to a phone's store. A headless run only records the address.
+TEST(EndToEndServices, TheRateButtonOpensTheSoftwareCentreOrElseTheProjectsPage) {
+    struct Row {
+        const char* what;
+        const char* desktopEntry;  ///< in the data folders the desktop searches; empty: none
+        const char* address;
+    };
+    const std::vector<Row> rows = {
+        {"a software centre", "[Desktop Entry]\nName=Software\nMimeType=x-scheme-handler/appstream;\n",
+         "appstream:org.verdaxskies.VerdaxSkies"},
+        {"a program for other addresses only", "[Desktop Entry]\nName=Web\nMimeType=x-scheme-handler/https;\n",
+         "https://verdaxskies.org/"},
+        {"no program at all", "", "https://verdaxskies.org/"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        e2e::Run run;
+        if (*row.desktopEntry) run.write("share/applications/centre.desktop", row.desktopEntry);
+        run.environment = {"XDG_DATA_DIRS=" + run.path("share"), "XDG_DATA_HOME=" + run.path("home")};
+        const std::string report = run.path("r.json");
+        ASSERT_EQ(
+            run.start({"--frames", "150", "--input-script", run.write("rate.json", kPressRate), "--report", report}), 0)
+            << run.stderrText();
+        const auto r = run.report(report);
+        EXPECT_EQ(r["services"]["lastAddressOpened"], row.address);
+        EXPECT_EQ(r["services"]["rate"]["state"], "REMIND");
+    }
+}
+
+TEST(EndToEndServices, TheStandInAnswersAsAnSdkAndTheLeaderboardSignsIn) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    ASSERT_EQ(run.start({"--frames", "150", "--input-script", run.write("rate.json", kPressRate), "--report", report}),
-              0)
-        << run.stderrText();
+    ASSERT_EQ(run.start({"--frames", "150", "--report", report}), 0) << run.stderrText();
     const auto r = run.report(report);
-    EXPECT_EQ(r["services"]["lastAddressOpened"], "https://play.google.com/store/apps/details?id=com.verdax.skies");
-    EXPECT_EQ(r["services"]["rate"]["state"], "REMIND");
     EXPECT_TRUE(r["services"]["leaderboard"]["signedIn"]);
     EXPECT_EQ(r["services"]["ads"]["mode"], "normal");
     const std::string log = run.log();

@@ -28,7 +28,8 @@ protected:
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {
+// Web pages, and the software centre's page of an AppStream component id.
+TEST_F(UrlOpenerTest, OnlyWebAndAppStreamAddressesReachTheOpenerAsOneArgument) {
     struct Case {
         std::string url;
         bool opened;
@@ -47,6 +48,12 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {
         {"; rm -rf ~", false},
         {"", false},
         {"-https://example.com", false},
+        {"appstream:org.verdaxskies.VerdaxSkies", true},
+        {"APPSTREAM:org.example.App_2-beta", true},
+        {"appstream:", false},
+        {"appstream:org.example.App;rm -rf ~", false},
+        {"appstream:org/example", false},
+        {"appstream:org.example.App\n--help", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -59,10 +66,10 @@ TEST_F(UrlOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {
         } else {
             EXPECT_TRUE(launched.empty());
             EXPECT_TRUE(engine::Log::contains("warning: refusing to open '" + c.url +
-                                              "': only http and https addresses are opened"));
+                                              "': only http, https and appstream addresses are opened"));
         }
     }
-    EXPECT_EQ(engine::UrlOpener::refusedCount(), 10);
+    EXPECT_EQ(engine::UrlOpener::refusedCount(), 14);
 }
 
 TEST_F(UrlOpenerTest, HeadlessRunsOnlyRecord) {
