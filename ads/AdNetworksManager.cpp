@@ -116,6 +116,10 @@ void AdNetworksManager::DisableAds() {
     HideBanner();
 }
 
+bool AdNetworksManager::forcesAds() const {
+    return bannerAdNetworkToUse != BannerAdNetworks::none || interstitialAdNetworkToUse != InterstitialAdNetworks::none;
+}
+
 void AdNetworksManager::RequestAndSetAdvertisingID() {
     // The answer comes on the SDK's thread; it is stored on the main thread, through the dispatcher's queue.
     const engine::Handle self = handle();

@@ -53,6 +53,8 @@ public:
     bool IsShowingRewardedVideo() const;
     bool RewardedVideoLoaded() const;
     void DisableAds();
+    /// A network is chosen for the banner or the interstitials: adverts the player does not ask for.
+    bool forcesAds() const;
     void RequestAndSetAdvertisingID();
 
     static inline AdsTally tally;

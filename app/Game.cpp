@@ -21,6 +21,7 @@
 #include "platform/services/DataFolder.h"
 #include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
+#include "scene/ServicesScene.h"
 
 namespace {
 double threadCpuMs() {
@@ -84,9 +85,12 @@ int Game::run() {
     if (options_.headless) StopSignal::install();
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
+    chooseAdFormats(options_.adsEverywhere ? AdFormats::everywhere : AdFormats::desktop);
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
     engine::Log::info("Assets from " + engine::Assets::directory());
+    engine::Log::info(options_.adsEverywhere ? "Ads: the banner, interstitials and rewarded videos (--ads-everywhere)"
+                                             : "Ads: only the rewarded videos the player asks for");
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
     backend_ = makeBackend(options_);
     // Headless runs have no window; a stored full-screen choice still reads as carried out.

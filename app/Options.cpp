@@ -173,6 +173,9 @@ void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
     app.add_flag("--autopilot", o.autopilot, "let the computer play");
     app.add_option("--report", o.reportPath, "write a JSON report of the run to this file at the end");
     app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
+    app.add_flag("--ads-everywhere", o.adsEverywhere,
+                 "show the banner and the interstitials too, as on a phone (the desktop shows only the videos you "
+                 "ask for)");
     app.add_option("--window", t.window, "window size WxH (default 540x960)");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
     app.add_option(

@@ -27,6 +27,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     bool autopilot = false;
     std::string ads = "normal";  ///< normal, slow or fail: how the desktop ad stand-in answers
+    bool adsEverywhere = false;  ///< the banner and the interstitials too, as on a phone, not only rewarded videos
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;

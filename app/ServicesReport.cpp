@@ -21,12 +21,24 @@ using Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock;
 
 namespace {
 
+/// The network chosen for each format: "admob" (the desktop stand-in) or "none".
+json networksOf(const engine::Ref<AdNetworksManager>& manager) {
+    if (!manager) return nullptr;
+    const auto name = [](bool chosen) { return chosen ? "admob" : "none"; };
+    return json{
+        {"banner", name(manager->bannerAdNetworkToUse != AdNetworksManager::BannerAdNetworks::none)},
+        {"interstitial", name(manager->interstitialAdNetworkToUse != AdNetworksManager::InterstitialAdNetworks::none)},
+        {"rewardedVideo",
+         name(manager->rewardedVideoAdNetworkToUse != AdNetworksManager::RewardedVideoAdNetworks::none)}};
+}
+
 json adsSection() {
     const engine::AdsRecord sdk = engine::AdsSdk::record();
     const auto& tally = AdNetworksManager::tally;
     const auto manager = AdNetworksManager::instance;
     return json{
         {"mode", std::string(engine::adsModeName(engine::AdsSdk::mode()))},
+        {"networks", networksOf(manager)},
         {"adsEnabled", manager ? manager->AdsEnabled() : engine::PrefsStore::getInt("VANTORO_ADS_ENABLED", 1) == 1},
         {"adFreeHour", manager ? !manager->object().activeSelf() : false},
         {"bannerShown", engine::AdsSdk::visibleBanner() != nullptr},

@@ -6,6 +6,7 @@
 #include "ads/VantoroMainThreadDispatcher.h"
 #include "game/helpers/Util.h"
 #include "game/rules/VerdaxGameManager.h"
+#include "platform/core/Context.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/Clipboard.h"
 #include "platform/services/UrlOpener.h"
@@ -22,6 +23,11 @@
 #include "social/ShareManager.h"
 
 namespace {
+/// The ad formats chosen for this context's scenes.
+struct AdFormatChoice {
+    AdFormats formats = AdFormats::desktop;
+};
+
 // Where the rate prompt and the menu's rate button lead: the game's page in the desktop's software centre,
 // else the project's page. Never a phone's store.
 constexpr const char* kSoftwareCentrePage = "appstream:" VERDAX_APP_ID;
@@ -61,6 +67,10 @@ engine::HouseAd houseAd() {
 
 }  // namespace
 
+void chooseAdFormats(AdFormats formats) { engine::Context::current().part<AdFormatChoice>().formats = formats; }
+
+AdFormats chosenAdFormats() { return engine::Context::current().part<AdFormatChoice>().formats; }
+
 void bindLikeThanks(Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock& like) {
     like.onShowPopUp.listeners.push_back(
         [](const std::string& title, const std::string& message) { Util::ShowPopUp(title, message); });
@@ -93,9 +103,13 @@ void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     engine::SceneObject& ads = scene.create("AdManager");
     parts.adManager = ads.ref();
     auto& manager = ads.add<AdNetworksManager>();  // first: a later scene's copy goes before the rest wakes
-    // AdMob for every format, so that the desktop stand-in shows the banner, interstitials and videos.
-    manager.bannerAdNetworkToUse = AdNetworksManager::BannerAdNetworks::admob;
-    manager.interstitialAdNetworkToUse = AdNetworksManager::InterstitialAdNetworks::admob;
+    // The desktop stand-in shows the rewarded videos the player asks for; the banner and the interstitials
+    // only when every format is chosen, as on a phone.
+    const bool everywhere = chosenAdFormats() == AdFormats::everywhere;
+    manager.bannerAdNetworkToUse =
+        everywhere ? AdNetworksManager::BannerAdNetworks::admob : AdNetworksManager::BannerAdNetworks::none;
+    manager.interstitialAdNetworkToUse =
+        everywhere ? AdNetworksManager::InterstitialAdNetworks::admob : AdNetworksManager::InterstitialAdNetworks::none;
     manager.rewardedVideoAdNetworkToUse = AdNetworksManager::RewardedVideoAdNetworks::admob;
     manager.showInterstitialEveryXCalls = 3;  // every third game over, as the publisher asks
     auto& admob = ads.add<Admob::AdMob>();

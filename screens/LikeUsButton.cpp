@@ -1,5 +1,6 @@
 #include "screens/LikeUsButton.h"
 
+#include "ads/AdNetworksManager.h"
 #include "ads/FBLikeToUnlock.h"
 #include "game/settings/GameSettings.h"
 #include "platform/core/SceneObject.h"
@@ -12,7 +13,11 @@ void LikeUsButton::onEnable() {
 
 void LikeUsButton::onUpdate() {
     const auto like = Verdax::Assets::VantoroAdnetworks::FBLikeToUnlock::instance;
-    if (like && like->Liked() && object().activeInHierarchy()) object().setActive(false);
+    const auto ads = Verdax::Assets::VantoroAdnetworks::AdNetworksManager::instance;
+    // Its reward is an hour without the banner and the interstitials: with neither shown it has nothing to
+    // give, and the hour would only take the offer of one more chance away.
+    const bool nothingToGive = ads && !ads->forcesAds();
+    if (((like && like->Liked()) || nothingToGive) && object().activeInHierarchy()) object().setActive(false);
 }
 
 engine::Routine LikeUsButton::textAnimation() {

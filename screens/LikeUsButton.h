@@ -2,8 +2,8 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Graphic.h"
 
-/// The invitation to like the game's page: its description breathes, and the button hides itself once
-/// the page has been liked.
+/// The invitation to like the game's page for an hour without ads: its description breathes, and the
+/// button hides itself once the page has been liked, or when no ads are shown unasked.
 class LikeUsButton : public engine::Component {
 public:
     engine::Ref<engine::Text> descriptionText;

@@ -92,15 +92,18 @@ std::vector<std::string> adLines(const std::string& log) {
 /// The autopilot's play in long frames (each run takes its one more chance), stopped in its seventh run: six
 /// game overs behind it; its report is the run's "r.json". The frames that takes are read from the runs
 /// themselves: each try aims at the middle of the seventh run at the pace its report shows, between the tries
-/// known to stop before it and after it, so a change of pace moves the budget, not the outcome.
-std::unique_ptr<e2e::Run> intoTheSeventhRun() {
+/// known to stop before it and after it, so a change of pace moves the budget, not the outcome. `flags` go
+/// to every try.
+std::unique_ptr<e2e::Run> intoTheSeventhRun(const std::vector<std::string>& flags = {}) {
     int frames = 1000, before = 0, after = 1'000'000;  // the last bound, a cap
     std::string tries;
     for (int attempt = 0; attempt < 12; ++attempt) {
         auto run = std::make_unique<e2e::Run>();
         const std::string report = run->path("r.json");
-        if (run->start({"--autopilot", "--fixed-dt", "0.25", "--frames", std::to_string(frames), "--report", report}) !=
-            0) {
+        std::vector<std::string> args = {"--autopilot",          "--fixed-dt", "0.25", "--frames",
+                                         std::to_string(frames), "--report",   report};
+        args.insert(args.end(), flags.begin(), flags.end());
+        if (run->start(args) != 0) {
             ADD_FAILURE() << run->stderrText();
             return nullptr;
         }
@@ -119,23 +122,43 @@ std::unique_ptr<e2e::Run> intoTheSeventhRun() {
     return nullptr;
 }
 
-TEST(EndToEndServices, SixGamesOnAutopilotShowExactlyTwoInterstitials) {
-    const auto run = intoTheSeventhRun();
-    ASSERT_TRUE(run);
-    const auto r = run->report(run->path("r.json"));
-    const auto& ads = r["services"]["ads"];
-    ASSERT_EQ(ads["interstitialRequests"], 6);
-    const std::vector<std::string> pacing{"1/3 calls for interstitial to show", "2/3 calls for interstitial to show",
-                                          "3/3 calls for interstitial to show: COMPLETED. Calling Interstitial",
-                                          "Interstitial Closed"};
-    std::vector<std::string> expected = pacing;
-    expected.insert(expected.end(), pacing.begin(), pacing.end());
-    EXPECT_EQ(adLines(run->log()), expected);
-    EXPECT_EQ(ads["interstitialShows"], 2);
-    EXPECT_EQ(ads["interstitialCloses"], 2);
-    EXPECT_EQ(ads["bannerShows"], 7) << "one banner per run";
-    EXPECT_EQ(r["services"]["leaderboard"]["reports"], 6) << "every ended run, once";
-    EXPECT_EQ(r["services"]["leaderboard"]["entries"].size(), 6u);
+// Six game overs on autopilot, stopped in the seventh run. The desktop shows no banner and no interstitial; with
+// every format chosen, as on a phone, one banner a run and every third game over's interstitial.
+TEST(EndToEndServices, SixGamesShowNoForcedAdsOnTheDesktopAndTwoInterstitialsWithEveryFormat) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> flags;
+        const char* bannerAndInterstitialNetwork;
+        int bannerShows;
+        int interstitialShows;
+    };
+    const std::vector<Row> rows = {
+        {"desktop", {}, "none", 0, 0},
+        {"every format", {"--ads-everywhere"}, "admob", 7, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto run = intoTheSeventhRun(row.flags);
+        ASSERT_TRUE(run);
+        const auto r = run->report(run->path("r.json"));
+        const auto& ads = r["services"]["ads"];
+        ASSERT_EQ(ads["interstitialRequests"], 6);
+        EXPECT_EQ(ads["networks"]["banner"], row.bannerAndInterstitialNetwork);
+        EXPECT_EQ(ads["networks"]["interstitial"], row.bannerAndInterstitialNetwork);
+        EXPECT_EQ(ads["networks"]["rewardedVideo"], "admob") << "the videos the player asks for stay";
+        // The pacing counts on either way; only a chosen network shows, and closes, what it lets through.
+        std::vector<std::string> pacing{"1/3 calls for interstitial to show", "2/3 calls for interstitial to show",
+                                        "3/3 calls for interstitial to show: COMPLETED. Calling Interstitial"};
+        if (row.interstitialShows > 0) pacing.push_back("Interstitial Closed");
+        std::vector<std::string> expected = pacing;
+        expected.insert(expected.end(), pacing.begin(), pacing.end());
+        EXPECT_EQ(adLines(run->log()), expected);
+        EXPECT_EQ(ads["interstitialShows"], row.interstitialShows);
+        EXPECT_EQ(ads["interstitialCloses"], row.interstitialShows);
+        EXPECT_EQ(ads["bannerShows"], row.bannerShows) << "one banner per run, or none";
+        EXPECT_EQ(r["services"]["leaderboard"]["reports"], 6) << "every ended run, once";
+        EXPECT_EQ(r["services"]["leaderboard"]["entries"].size(), 6u);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/rules/VerdaxGameManager.h"
 #include "platform/render/Screen.h"
 #include "scene/GameScene.h"
+#include "scene/ServicesScene.h"
 #include "screens/GUIManager.h"
 #include "tests/support/ServicesFixture.h"
 
@@ -31,6 +32,7 @@ TEST_F(RunLayoutTest, TheBannerNeverCoversTheHudWhoseBoxesShareOneRowAndTheTutor
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
         engine::Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
         engine::PrefsStore::setInt("TUTORIALSHOWN", 1);
+        chooseAdFormats(AdFormats::everywhere);  // the banner shows only when every format is chosen
         scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         settle();

@@ -15,6 +15,7 @@
 #include "platform/services/AdsSdk.h"
 #include "platform/ui/Graphic.h"
 #include "scene/GameScene.h"
+#include "scene/ServicesScene.h"
 #include "screens/GUICanvas.h"
 #include "screens/GUIManager.h"
 #include "screens/GameOverGUI.h"
@@ -379,6 +380,7 @@ TEST_F(ScreensTest, BadInputNeverStartsTwoRunsOrLeavesAScreenHalfShown) {
         for (GUICanvas* c : scene->findObjectsOfType<GUICanvas>()) {
             EXPECT_FALSE(c->removing()) << c->object().name;
             for (const auto& e : c->guiElements) {
+                if (!e->object().activeInHierarchy()) continue;  // a button the edition hides is never half shown
                 EXPECT_EQ(e->transform().localScale.x, e->transform().localScale.y) << e->object().name;
                 EXPECT_GE(e->transform().localScale.x, 0.95f)
                     << c->object().name << "/" << e->object().name << " half shown";
@@ -470,7 +472,12 @@ TEST_F(ScreensTest, AnUnansweredOneMoreChanceVideoEndsTheRunOnTheGameOverScreen)
     EXPECT_EQ(successes, 0) << "an answer after the fallback changes nothing";
 }
 
+// The like button is there only where ads are shown unasked: with every format, as on a phone.
 TEST_F(ScreensTest, TheLikeCaptionBreathesOnAllThreeAxes) {
+    chooseAdFormats(AdFormats::everywhere);
+    scene = std::make_unique<engine::Scene>(*context, buildGameScene);
+    scene->load();
+    frames(1);
     play();
     crash();
     LikeUsButton* like = scene->findObjectOfType<LikeUsButton>();

@@ -8,6 +8,7 @@
 #include "platform/services/Clipboard.h"
 #include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
+#include "scene/ServicesScene.h"
 #include "tests/support/AudioRecorder.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
@@ -77,6 +78,7 @@ class ToastOverAdsTest : public test::ServicesFixture {
 protected:
     void SetUp() override {
         ServicesFixture::SetUp();
+        chooseAdFormats(AdFormats::everywhere);  // the interstitial comes only when every format is chosen
         scene = std::make_unique<engine::Scene>(*context, buildGameScene);
         scene->load();
         settle();
