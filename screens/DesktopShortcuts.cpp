@@ -66,6 +66,8 @@ void DesktopShortcuts::back() {
     const bool frozen = shown(tutorialClose) || shown(resumeButton);
     if (settingsOpen())
         settings->OnBackButtonClick();
+    else if (shown(oneMoreChanceDecline) && !frozen)
+        press(oneMoreChanceDecline.get());  // the offer never stands between the player and the next run
     else if (onMenu() && !frozen)
         askToQuit();
     else

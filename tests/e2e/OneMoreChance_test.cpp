@@ -17,6 +17,7 @@ using e2e::key;
 constexpr const char* kPlay = R"("x": 270, "y": 380)";      // main menu: play
 constexpr const char* kContinue = R"("x": 270, "y": 500)";  // one more chance: watch the video
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";  // one more chance: no thanks
+constexpr const char* kBeside = R"("x": 270, "y": 150)";    // one more chance: below the card, on its shade
 
 int count(const std::string& text, const std::string& line) {
     int n = 0;
@@ -29,13 +30,27 @@ int count(const std::string& text, const std::string& line) {
 constexpr int kSeed = 7;
 constexpr int kOfferShown = 470;
 
+/// The controller's B for one frame.
+std::string padB(int frame) {
+    return fmt::format(R"({{"frame": {}, "type": "padbutton", "button": "b", "pressed": true}}, )"
+                       R"({{"frame": {}, "type": "padbutton", "button": "b", "pressed": false}})",
+                       frame, frame + 1);
+}
+
 struct Outcome {
     const char* what;
     std::vector<std::string> flags;
     std::string events;  ///< after the menu's play
     int frames;
     bool runGoesOn;  ///< the plane flies again; otherwise the game-over screen shows
+    bool offered = true;
 };
+
+bool hasButton(const nlohmann::json& report, const std::string& label) {
+    for (const auto& b : report["screens"]["buttons"])
+        if (b["label"] == label) return true;
+    return false;
+}
 
 TEST(EndToEndOneMoreChance, EachAnswerToTheOfferEndsOrContinuesTheRunOnce) {
     const std::vector<Outcome> outcomes = {
@@ -51,8 +66,13 @@ TEST(EndToEndOneMoreChance, EachAnswerToTheOfferEndsOrContinuesTheRunOnce) {
          700,
          false},
         {"declined", {}, click(kOfferShown, kNoThanks), 620, false},
+        // Each way out shows the game over at once: well before the countdown would have run out.
+        {"declined with Escape", {}, key(kOfferShown, "escape"), kOfferShown + 30, false},
+        {"declined with the controller's B", {}, padB(kOfferShown), kOfferShown + 30, false},
+        {"declined by a press beside the card", {}, click(kOfferShown, kBeside), kOfferShown + 30, false},
+        {"declined with every ad format", {"--ads-everywhere"}, click(kOfferShown, kNoThanks), 620, false},
         {"timed out", {}, "", 860, false},
-        {"no video to show", {"--ads", "fail"}, "", 620, false},
+        {"no video to show", {"--ads", "fail"}, "", 620, false, false},
     };
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.what);
@@ -69,8 +89,7 @@ TEST(EndToEndOneMoreChance, EachAnswerToTheOfferEndsOrContinuesTheRunOnce) {
         ASSERT_EQ(run.start(flags), 0) << run.stderrText();
         const auto r = run.report(report);
         const std::string log = run.log();
-        const bool offered = o.flags.empty();
-        EXPECT_EQ(count(log, "One more chance offered"), offered ? 1 : 0) << log;
+        EXPECT_EQ(count(log, "One more chance offered"), o.offered ? 1 : 0) << log;
         EXPECT_EQ(r["records"]["numberOfGames"], 1) << "one run, whatever the answer";
         if (o.runGoesOn) {
             EXPECT_EQ(r["gameState"], "game");
@@ -85,6 +104,9 @@ TEST(EndToEndOneMoreChance, EachAnswerToTheOfferEndsOrContinuesTheRunOnce) {
             EXPECT_EQ(r["services"]["leaderboard"]["reports"], 1) << "the ended run, once";
             EXPECT_EQ(r["services"]["ads"]["interstitialRequests"], 1);
             EXPECT_EQ(count(log, "One more chance taken"), 0);
+            // An hour without ads is offered only where ads come unasked.
+            const bool forcedAds = !o.flags.empty() && o.flags[0] == "--ads-everywhere";
+            EXPECT_EQ(hasButton(r, "NO ADS 1H"), forcedAds);
         }
         if (o.flags.empty() && o.events.empty()) {
             EXPECT_EQ(count(log, "One more chance not taken in time"), 1);
