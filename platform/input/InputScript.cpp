@@ -1,11 +1,15 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -72,8 +76,6 @@ std::string shown(const Json& v) {
     return text.size() <= 40 ? text : quoted(text, 40);
 }
 
-struct TooDeep {};
-
 template <class Names>
 std::string nameList(const Names& names) {
     std::string s;
@@ -114,21 +116,36 @@ private:
 
 using Event = InputScript::Event;
 
-/// The whole text as JSON, which must be a list; what nests too deep is refused before it costs a deep
-/// recursion.
+/// Whether lists and objects nest deeper than `limit` anywhere in `text`: one pass that steps over strings.
+/// Text that is not JSON may be miscounted, but the parser refuses that anyway.
+bool nestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            inString = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+/// The whole text as JSON, which must be a list. The depth is checked before parsing, so that a deep
+/// nest costs no deep recursion; the parser runs without a callback, whose bookkeeping walks the whole
+/// list at the end of every event and made long scripts cost the square of their length.
 Json readList(const std::string& text, const std::string& name) {
-    Json root;
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        root = Json::parse(text, limitDepth);
-    } catch (const TooDeep&) {
+    if (nestsDeeperThan(text, kMaxDepth))
         throw InputScript::Error(name + ": not an input script: lists or objects nested more than " +
                                  std::to_string(kMaxDepth) + " deep");
+    Json root;
+    try {
+        root = Json::parse(text);
     } catch (const Json::exception& e) {
         // Every fault of the JSON library (syntax, a number out of range, bad UTF-8) is the script's.
         throw InputScript::Error(name + ": not valid JSON: " + quoted(e.what(), 160));
@@ -259,74 +276,123 @@ Event readEvent(const Json& e, const Checker& check, const Vec2& area) {
     return ev;
 }
 
+InputScript::Error tooLarge(const std::string& name, const std::string& size) {
+    return InputScript::Error(fmt::format("{}: an input script may hold at most {} MiB, this one has {}", name,
+                                          InputScript::kMaxBytes >> 20, size));
+}
+
+/// Closes a descriptor on every way out.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+/// The text of the file at `path`, refused unless it is a regular file. It is opened without waiting, as a
+/// pipe with no writer would otherwise hold the game before its first frame, and read no further than one
+/// byte past the limit, as a file in /proc tells no size.
+std::string readScriptFile(const std::string& path) {
+    const auto failure = [&](const std::string& problem) { return InputScript::Error(path + ": " + problem); };
+    OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0)
+        throw failure(fmt::format("cannot read the input script: {}", std::strerror(errno)));
+    if (S_ISDIR(info.st_mode)) throw failure("is a folder, not an input script");
+    if (!S_ISREG(info.st_mode))
+        throw failure("is not a regular file (a device, a pipe or a socket): an input script is a file");
+    if (static_cast<std::uintmax_t>(info.st_size) > InputScript::kMaxBytes)
+        throw tooLarge(path, fmt::format("{} bytes", info.st_size));
+    std::string text;
+    std::array<char, 1 << 16> buffer{};
+    while (text.size() <= InputScript::kMaxBytes) {
+        const ssize_t got = ::read(file.fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw failure(fmt::format("cannot read the input script: {}", std::strerror(errno)));
+        if (got == 0) break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    if (text.size() > InputScript::kMaxBytes) throw tooLarge(path, "more");
+    return text;
+}
+
 }  // namespace
 
 std::optional<Key> InputScript::keyNamed(const std::string& name) { return named(kKeys, name); }
 
 InputScript InputScript::load(const std::string& path, const Vec2& area) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(path + ": cannot read the input script (missing or unreadable)");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw Error(path + ": cannot read the input script");
-    return parse(text.str(), path, area);
+    return parse(readScriptFile(path), path, area);
 }
 
 InputScript InputScript::parse(const std::string& text, const std::string& name, const Vec2& area) {
+    if (text.size() > kMaxBytes) throw tooLarge(name, fmt::format("{} bytes", text.size()));
     const Json root = readList(text, name);
     InputScript script;
     script.area_ = area;
+    script.events_.reserve(root.size());
     for (std::size_t i = 0; i < root.size(); ++i) script.events_.push_back(readEvent(root[i], Checker(name, i), area));
-    script.fed_.assign(script.events_.size(), false);
+    for (std::size_t i = 0; i < script.events_.size(); ++i)
+        (script.events_[i].frame ? script.byFrame_ : script.byTime_).push_back(i);
+    const auto& events = script.events_;
+    std::stable_sort(script.byFrame_.begin(), script.byFrame_.end(),
+                     [&](std::size_t a, std::size_t b) { return *events[a].frame < *events[b].frame; });
+    std::stable_sort(script.byTime_.begin(), script.byTime_.end(),
+                     [&](std::size_t a, std::size_t b) { return *events[a].time < *events[b].time; });
     return script;
+}
+
+std::vector<std::size_t> InputScript::takeDue(std::uint64_t frame, double seconds) {
+    std::vector<std::size_t> due;
+    for (; nextFrame_ < byFrame_.size() && *events_[byFrame_[nextFrame_]].frame <= frame; ++nextFrame_)
+        due.push_back(byFrame_[nextFrame_]);
+    // A small tolerance, so that "time": 0.5 falls on the frame that starts at 0.5 s despite rounding.
+    for (; nextTime_ < byTime_.size() && *events_[byTime_[nextTime_]].time <= seconds + 1e-6; ++nextTime_)
+        due.push_back(byTime_[nextTime_]);
+    std::sort(due.begin(), due.end());
+    return due;
 }
 
 int InputScript::feed(std::uint64_t frame, double seconds, const Vec2& area, bool pointer) {
     const Vec2 scale{area_.x > 0.0f ? area.x / area_.x : 1.0f, area_.y > 0.0f ? area.y / area_.y : 1.0f};
-    int fed = 0;
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        if (fed_[i]) continue;
-        const Event& e = events_[i];
-        // A small tolerance, so that "time": 0.5 falls on the frame that starts at 0.5 s despite rounding.
-        const bool due = e.frame ? *e.frame <= frame : *e.time <= seconds + 1e-6;
-        if (!due) continue;
-        fed_[i] = true;
-        ++next_;
-        ++fed;
-        switch (e.type) {
-            case Event::Type::press:
-                if (pointer) Input::pointerDown(e.position * scale);
-                break;
-            case Event::Type::move:
-                if (pointer) Input::pointerMove(e.position * scale);
-                break;
-            case Event::Type::release:
-                if (pointer) Input::pointerUp(e.position * scale);
-                break;
-            case Event::Type::keydown:
-                Input::keyDown(e.key);
-                break;
-            case Event::Type::keyup:
-                Input::keyUp(e.key);
-                break;
-            case Event::Type::wheel:
-                Input::wheel(e.steps);
-                break;
-            case Event::Type::text:
-                Input::type(e.text);
-                break;
-            case Event::Type::padbutton:
-                if (e.pressed)
-                    Input::padButtonDown(e.button);
-                else
-                    Input::padButtonUp(e.button);
-                break;
-            case Event::Type::padaxis:
-                Input::padAxisMotion(e.axis, e.value);
-                break;
-        }
+    const std::vector<std::size_t> due = takeDue(frame, seconds);
+    for (const std::size_t i : due) dispatch(events_[i], scale, pointer);
+    next_ += due.size();
+    return static_cast<int>(due.size());
+}
+
+void InputScript::dispatch(const Event& e, const Vec2& scale, bool pointer) const {
+    switch (e.type) {
+        case Event::Type::press:
+            if (pointer) Input::pointerDown(e.position * scale);
+            break;
+        case Event::Type::move:
+            if (pointer) Input::pointerMove(e.position * scale);
+            break;
+        case Event::Type::release:
+            if (pointer) Input::pointerUp(e.position * scale);
+            break;
+        case Event::Type::keydown:
+            Input::keyDown(e.key);
+            break;
+        case Event::Type::keyup:
+            Input::keyUp(e.key);
+            break;
+        case Event::Type::wheel:
+            Input::wheel(e.steps);
+            break;
+        case Event::Type::text:
+            Input::type(e.text);
+            break;
+        case Event::Type::padbutton:
+            if (e.pressed)
+                Input::padButtonDown(e.button);
+            else
+                Input::padButtonUp(e.button);
+            break;
+        case Event::Type::padaxis:
+            Input::padAxisMotion(e.axis, e.value);
+            break;
     }
-    return fed;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -41,9 +42,15 @@ public:
         float value = 0.0f;
     };
 
-    /// Reads and checks a script file against a game area of `area` pixels; throws Error.
+    /// The largest script taken, in bytes: a run of an hour and a half with a pointer move every frame
+    /// fits, and reading it stays well under a second and a few hundred megabytes.
+    static constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+
+    /// Reads and checks a script file against a game area of `area` pixels; throws Error. Only a regular
+    /// file of at most kMaxBytes is read: a pipe, a device or a folder is refused before it is waited on.
     static InputScript load(const std::string& path, const Vec2& area);
-    /// Checks a script given as text; `name` stands for the file in messages.
+    /// Checks a script given as text; `name` stands for the file in messages. Time and memory grow in
+    /// step with the text.
     static InputScript parse(const std::string& text, const std::string& name, const Vec2& area);
 
     /// Feeds Input with every event due at frame `frame` that starts at `seconds` of unscaled time, with
@@ -61,8 +68,17 @@ public:
     static std::optional<Key> keyNamed(const std::string& name);
 
 private:
+    /// The events due by now, in the script's order, taken off the two queues.
+    std::vector<std::size_t> takeDue(std::uint64_t frame, double seconds);
+    void dispatch(const Event& e, const Vec2& scale, bool pointer) const;
+
     std::vector<Event> events_;
-    std::vector<bool> fed_;
+    // Indices of the events due at a frame, in order of frame, and of those due at a time, in order of
+    // time (ties in the script's order): a frame looks only at the heads of the two, not the whole script.
+    std::vector<std::size_t> byFrame_;
+    std::vector<std::size_t> byTime_;
+    std::size_t nextFrame_ = 0;
+    std::size_t nextTime_ = 0;
     Vec2 area_{0.0f};
     std::size_t next_ = 0;
 };

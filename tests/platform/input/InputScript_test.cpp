@@ -1,7 +1,12 @@
 #include "platform/input/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,13 +159,79 @@ TEST_F(InputScriptTest, HostileScriptsEndInOneShortLineNotACrash) {
     }
 }
 
-TEST_F(InputScriptTest, AMissingFileIsNamed) {
-    try {
-        InputScript::load("/nonexistent/moves.json", kArea);
-        ADD_FAILURE();
-    } catch (const InputScript::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/moves.json: cannot read"), std::string::npos) << e.what();
+// Events due in one frame arrive in the script's order, whether they are due at a frame or at a time and
+// however the list is sorted; a frame that comes late takes everything due by then.
+TEST_F(InputScriptTest, EventsDueTogetherArriveInTheScriptsOrder) {
+    struct Case {
+        const char* text;
+        bool held;  ///< escape held after frame 0
+    };
+    const std::vector<Case> cases = {
+        {R"([{"time": 0, "type": "keydown", "key": "escape"}, {"frame": 0, "type": "keyup", "key": "escape"}])", false},
+        {R"([{"frame": 0, "type": "keyup", "key": "escape"}, {"time": 0, "type": "keydown", "key": "escape"}])", true},
+        {R"([{"frame": 0, "type": "keydown", "key": "escape"}, {"time": 0, "type": "keyup", "key": "escape"}])", false},
+    };
+    for (const Case& c : cases) {
+        engine::Context fresh;
+        InputScript s = InputScript::parse(c.text, "s.json", kArea);
+        frame(s, 0, 0.0);
+        EXPECT_TRUE(Input::keyPressedThisFrame(engine::Key::escape)) << c.text;
+        EXPECT_EQ(Input::keyHeld(engine::Key::escape), c.held) << c.text;
     }
+    InputScript s = InputScript::parse(R"([
+        {"frame": 9, "type": "wheel", "steps": 100},
+        {"time": 0.05, "type": "wheel", "steps": 10},
+        {"frame": 1, "type": "wheel", "steps": 1},
+        {"time": 0.5, "type": "wheel", "steps": 1000}
+    ])",
+                                       "s.json", kArea);
+    const std::vector<std::pair<std::uint64_t, int>> fedAt = {{0, 0}, {1, 1}, {5, 1}, {9, 1}, {40, 1}, {41, 0}};
+    for (const auto& [index, count] : fedAt) {
+        Input::beginFrame();
+        EXPECT_EQ(s.feed(index, static_cast<double>(index) / 60.0), count) << "frame " << index;
+    }
+    EXPECT_TRUE(s.finished());
+}
+
+// The largest script is taken whole; one byte more is refused before it is parsed.
+TEST_F(InputScriptTest, AScriptPastTheSizeLimitIsRefused) {
+    std::string text = "[" + std::string(InputScript::kMaxBytes - 2, ' ') + "]";
+    EXPECT_TRUE(InputScript::parse(text, "big.json", kArea).finished());
+    text.push_back(' ');
+    try {
+        InputScript::parse(text, "big.json", kArea);
+        ADD_FAILURE() << "accepted";
+    } catch (const InputScript::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "big.json: an input script may hold at most 16 MiB, this one has 16777217 bytes");
+    }
+}
+
+// A script is a regular file: a pipe with no writer would hold the game forever and /dev/zero never ends,
+// so anything else is refused before a byte is read. The file's size is taken before it is read too.
+TEST_F(InputScriptTest, OnlyARegularFileOfASaneSizeIsRead) {
+    char tmpl[] = "/tmp/verdax-script-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    std::ofstream(dir + "/huge.json") << "[]";
+    ASSERT_EQ(truncate((dir + "/huge.json").c_str(), (std::int64_t{1} << 32)), 0);  // sparse: no disk used
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {dir + "/fifo", ": is not a regular file"},
+        {"/dev/zero", ": is not a regular file"},
+        {"/dev/full", ": is not a regular file"},
+        {dir, ": is a folder, not an input script"},
+        {dir + "/huge.json", ": an input script may hold at most 16 MiB, this one has 4294967296 bytes"},
+        {"/nonexistent/moves.json", ": cannot read the input script: No such file or directory"},
+    };
+    for (const auto& [path, problem] : cases) {
+        try {
+            InputScript::load(path, kArea);
+            ADD_FAILURE() << "accepted: " << path;
+        } catch (const InputScript::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path + problem, 0), 0u) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A controller and typed text through a script, as the window's events would feed them.
