@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -188,11 +189,14 @@ void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
 // Each check below gives the problem on one line, or nothing; they run in this order, and the first
 // problem is the one told.
 
-/// A flag given with an empty value is a mistake, never "use the default".
-std::string refuseEmptyValues(CLI::App& app) {
-    for (const char* flag : {"--data-dir", "--input-script", "--report", "--window", "--ads"})
-        if (app.count(flag) > 0 && app[flag]->as<std::string>().empty())
-            return fmt::format("{} needs a value, not an empty text", flag);
+/// A flag given with an empty value is a mistake, never "use the default": every flag that takes a value
+/// is checked, so that one added later is too.
+std::string refuseEmptyValues(const CLI::App& app) {
+    for (const CLI::Option* flag : app.get_options()) {
+        if (flag->get_type_size() == 0) continue;  // a switch such as --headless takes no value
+        for (const std::string& value : flag->results())
+            if (value.empty()) return fmt::format("{} needs a value, not an empty text", flag->get_name());
+    }
     return {};
 }
 
@@ -271,17 +275,31 @@ std::string checkScreenshotFrames(const Options& o) {
     return {};
 }
 
-/// The data folder asked for (or the default), made if needed and writable.
+/// `dir`, which exists, as an absolute path: what the game hands on (a share's file address, the log) must
+/// not depend on the folder it was started in. A path that climbs with ".." is resolved on the disk, as a
+/// link on the way may lead elsewhere; any other is only joined to the current folder.
+std::string absoluteFolder(const std::string& dir) {
+    std::error_code ec;
+    const fs::path path(dir);
+    const bool climbs = std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+    fs::path absolute = climbs ? fs::canonical(path, ec) : fs::absolute(path, ec).lexically_normal();
+    if (ec) return dir;
+    if (absolute.has_relative_path() && !absolute.has_filename()) absolute = absolute.parent_path();
+    return absolute.string();
+}
+
+/// The data folder asked for (or the default), made if needed, writable, and absolute from then on.
 std::string prepareDataDir(Options& o) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.dataDir.empty()) return "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
     std::error_code ec;
     if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
-        return fmt::format("data folder {} is a file, not a folder", engine::quoted(o.dataDir));
+        return fmt::format("data folder {} is not a folder", engine::quoted(o.dataDir));
     fs::create_directories(o.dataDir, ec);
     if (ec) return fmt::format("cannot create data folder {}: {}", engine::quoted(o.dataDir), ec.message());
     if (access(o.dataDir.c_str(), W_OK) != 0)
         return fmt::format("data folder {} is not writable", engine::quoted(o.dataDir));
+    o.dataDir = absoluteFolder(o.dataDir);
     return {};
 }
 

@@ -156,3 +156,47 @@ TEST(Options, FrameRateIsANumberOrTheDisplays) {
         EXPECT_NE(r.message.find("--fps expects a number from 1 to 1000 or 'display'"), std::string::npos) << r.message;
     }
 }
+
+// Every flag that takes a value, as the help lists them, so that a flag added later is held to it too.
+TEST(Options, AnEmptyValueIsRefusedForEveryFlagThatTakesOne) {
+    const std::string help = parse({"--help"}).message;
+    std::vector<std::string> flags;
+    for (std::size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+        const std::string line = help.substr(at + 3, help.find('\n', at + 1) - at - 3);
+        const auto space = line.find(' ');
+        if (line.compare(space, 6, " TEXT ") == 0) flags.push_back(line.substr(0, space));
+    }
+    ASSERT_EQ(flags.size(), 10u) << help;
+    for (const std::string& flag : flags) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{flag, ""}, {flag + "="}}) {
+            auto r = parse(args);
+            EXPECT_FALSE(r.options) << args[0];
+            EXPECT_EQ(r.exitCode, 2) << args[0];
+            EXPECT_EQ(r.message.rfind("verdax-skies: " + flag, 0), 0u) << r.message;
+        }
+        EXPECT_NE(parse({flag, ""}).message.find(flag + " needs a value"), std::string::npos) << flag;
+    }
+}
+
+// What the game hands on (a share's file address, the log) must not depend on where it was started.
+TEST(Options, TheDataFolderIsMadeAbsolute) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path dir = std::filesystem::canonical(tempDir());
+    std::filesystem::current_path(dir);
+    std::filesystem::create_directories("real/sub");
+    std::filesystem::create_directory_symlink(dir / "real" / "sub", "link");
+    const std::vector<std::pair<std::string, std::filesystem::path>> cases = {
+        {"d", dir / "d"},
+        {"./e/", dir / "e"},
+        {"f/./g//", dir / "f" / "g"},
+        {"link/../h", dir / "real" / "h"},  // ".." from the place the link leads to, as the system takes it
+        {(dir / "i").string(), dir / "i"},
+    };
+    for (const auto& [given, expected] : cases) {
+        auto r = parse({"--data-dir", given});
+        ASSERT_TRUE(r.options) << given << ": " << r.message;
+        EXPECT_EQ(r.options->dataDir, expected.string()) << given;
+        EXPECT_TRUE(std::filesystem::is_directory(expected)) << given;
+    }
+    std::filesystem::current_path(before);
+}

@@ -33,6 +33,8 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     /// Runs to come use `other`'s data folder (two copies of the game on one folder).
     void shareDataDir(const Run& other) { dataDir_ = other.dataDir_; }
+    /// Runs to come are given `dir` as their data folder, as written (a relative one too).
+    void useDataDir(const std::string& dir) { dataDir_ = dir; }
 
     /// Runs the game with these flags (plus --headless and --data-dir) and waits for it; the exit code.
     int start(const std::vector<std::string>& flags, bool headless = true);
