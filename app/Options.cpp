@@ -224,11 +224,27 @@ std::string checkAds(const Options& o) {
     return {};
 }
 
+/// Where the file named `path` really is. An output file is written beside itself and renamed into place,
+/// which would replace a link rather than the file it leads to: given /dev/stdout, the system's own link.
+/// A link to what is not a regular file is left as it is, for the check to name as given.
+std::string throughLink(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return path;
+    fs::path file = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(file, ec); ++hops) {  // the system's own limit
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) return path;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
+}
+
 std::string readScreenshots(const std::vector<std::string>& shots, Options& o) {
     for (const auto& s : shots) {
         auto shot = parseScreenshot(s);
         if (!shot)
             return fmt::format("--screenshot expects FRAME:PATH with FRAME 0 or more, not {}", engine::quoted(s));
+        shot->path = throughLink(shot->path);
         if (auto err = checkWritableFile(shot->path, "screenshot"); !err.empty()) return err;
         o.screenshots.push_back(*shot);
     }
@@ -247,8 +263,10 @@ std::string readWindowAndRate(const FlagTexts& t, Options& o) {
     return {};
 }
 
-std::string checkReport(const Options& o) {
-    return o.reportPath.empty() ? std::string() : checkWritableFile(o.reportPath, "report");
+std::string checkReport(Options& o) {
+    if (o.reportPath.empty()) return {};
+    o.reportPath = throughLink(o.reportPath);
+    return checkWritableFile(o.reportPath, "report");
 }
 
 std::string readInputScript(Options& o) {

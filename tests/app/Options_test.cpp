@@ -200,3 +200,19 @@ TEST(Options, TheDataFolderIsMadeAbsolute) {
     }
     std::filesystem::current_path(before);
 }
+
+// An output file is written beside itself and renamed into place: through a link, that must land on the
+// file the link leads to and leave the link (such as /dev/stdout) standing.
+TEST(Options, AReportOrScreenshotThroughALinkIsWrittenWhereTheLinkLeads) {
+    const std::filesystem::path dir = std::filesystem::canonical(tempDir());
+    std::filesystem::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "r.json") << "{}";
+    std::filesystem::create_symlink(dir / "real" / "r.json", dir / "report-link");
+    std::filesystem::create_symlink("real/new.png", dir / "shot-link");  // relative, and not there yet
+    auto r = parse({"--data-dir", dir.string(), "--report", (dir / "report-link").string(), "--screenshot",
+                    "3:" + (dir / "shot-link").string()});
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->reportPath, (dir / "real" / "r.json").string());
+    ASSERT_EQ(r.options->screenshots.size(), 1u);
+    EXPECT_EQ(r.options->screenshots[0].path, (dir / "real" / "new.png").string());
+}

@@ -60,6 +60,21 @@ TEST(EndToEndHostileInput, AnEmptyValueIsRefusedForEveryFlagThatTakesOne) {
     }
 }
 
+// A report or screenshot named through a link (as /dev/stdout is one) lands where the link leads; the link
+// stays, rather than being replaced by the file renamed into place.
+TEST(EndToEndHostileInput, AnOutputFileThroughALinkLeavesTheLinkStanding) {
+    e2e::Run run;
+    const std::string report = run.write("report.json", "{}");
+    ASSERT_EQ(symlink(report.c_str(), run.path("r-link").c_str()), 0);
+    ASSERT_EQ(symlink("shot.png", run.path("s-link").c_str()), 0);  // relative, not there yet
+    ASSERT_EQ(run.start({"--frames", "3", "--report", run.path("r-link"), "--screenshot", "2:" + run.path("s-link")}),
+              0)
+        << run.stderrText();
+    for (const char* link : {"r-link", "s-link"}) EXPECT_TRUE(fs::is_symlink(run.path(link))) << link;
+    EXPECT_EQ(run.report(report)["frames"], 3);
+    EXPECT_TRUE(run.png(run.path("shot.png"))) << "the screenshot is where the link leads";
+}
+
 /// Runs the game from another folder for the length of a test.
 class InFolder {
 public:
