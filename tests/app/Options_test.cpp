@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,4 +216,24 @@ TEST(Options, AReportOrScreenshotThroughALinkIsWrittenWhereTheLinkLeads) {
     EXPECT_EQ(r.options->reportPath, (dir / "real" / "r.json").string());
     ASSERT_EQ(r.options->screenshots.size(), 1u);
     EXPECT_EQ(r.options->screenshots[0].path, (dir / "real" / "new.png").string());
+}
+
+// Each path flag takes only what it can use: a pipe or a device is never waited on, read or written.
+TEST(Options, EveryPathFlagRefusesAPipeOrADevice) {
+    const std::string dir = tempDir();
+    const std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& odd : {fifo, std::string("/dev/null")}) {
+        const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+            {{"--data-dir", odd}, "data folder \"" + odd + "\" is not a folder"},
+            {{"--data-dir", dir, "--input-script", odd}, odd + ": is not a regular file"},
+            {{"--data-dir", dir, "--report", odd}, "report \"" + odd + "\" is not a regular file"},
+            {{"--data-dir", dir, "--screenshot", "1:" + odd}, "screenshot \"" + odd + "\" is not a regular file"},
+        };
+        for (const auto& [args, expected] : cases) {
+            auto r = parse(args);
+            EXPECT_EQ(r.exitCode, 2) << expected;
+            EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
+        }
+    }
 }
