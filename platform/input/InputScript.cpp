@@ -312,7 +312,7 @@ std::string readScriptFile(const std::string& path) {
         if (got == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    if (text.size() > InputScript::kMaxBytes) throw tooLarge(path, "more");
+    if (text.size() > InputScript::kMaxBytes) throw tooLarge(path, "more than that");
     return text;
 }
 
