@@ -28,6 +28,7 @@ void buildGameScene(engine::Scene& scene) {
     buildRunCore(scene, parts);
     buildRun(scene, parts);
     buildScreens(scene, parts);
+    bindEdgeArrowCovers(scene, parts);
     buildSettings(scene, parts);
     buildShop(scene, parts);
     buildServices(scene, parts);

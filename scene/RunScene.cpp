@@ -248,6 +248,8 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     arrows.missileIcon = arrow("missile");
     arrows.pointIcon = arrow("point");
     arrows.bonusIcon = arrow("bonus");
+    // Enough for the missiles of a busy minute; a swarm's youngest go without until older ones leave.
+    for (int i = 0; i < 5; ++i) arrows.moreMissileIcons.push_back(arrow("missile"));
 
     SceneObject& field = scene.create("Field");
     field.add<ExplosionSpawner>().explosionEffect = explosionTemplate.ref();
@@ -312,4 +314,18 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     knobObject.add<RedController>();
     indicatorRoot.setActive(false);
     scene.create("TouchIndicatorSwitch").add<Controller>().MainController = indicatorRoot.ref();
+}
+
+void bindEdgeArrowCovers(engine::Scene& scene, GameSceneParts& parts) {
+    const Ref<SceneObject> indicators = scene.find("Indicators");
+    auto* arrows = indicators ? indicators->get<EdgeArrows>() : nullptr;
+    if (!arrows) return;
+    // The HUD's row of boxes and buttons and the wheel: arrows under them would not be seen.
+    if (SceneObject* hud = parts.inGameScreen.get())
+        for (engine::Transform* child : hud->transform().children())
+            for (const char* name : {"ScoreBack", "CoinsBack", "Pause", "Tutorial"})
+                if (child->object().name == name)
+                    arrows->coversAbove.push_back(child->object().getRef<engine::RectTransform>());
+    if (SceneObject* wheel = parts.wheelObject.get())
+        arrows->coversBelow.push_back(wheel->getRef<engine::RectTransform>());
 }

@@ -4,7 +4,9 @@
 #include "game/effects/Plus10Text.h"
 #include "game/rules/CarMovementManager.h"
 #include "game/rules/FollowIcons.h"
+#include "game/rules/Plane.h"
 #include "game/rules/ScoreHandler.h"
+#include "game/rules/Timer.h"
 #include "game/settings/Difficulty.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -14,7 +16,11 @@ void Missile::onCreate() {
     if (!rigid) rigid = object().getRef<engine::Rigidbody>();
     if (!collider) collider = object().getRef<engine::BoxCollider>();
     if (!sprite) sprite = engine::Ref<engine::SpriteRenderer>(object().getInChildren<engine::SpriteRenderer>());
-    SpeedMultiplier *= Difficulty::current().missileForceScale;  // a relaxed run's missiles gather speed slowly
+    // A gentler run's missiles gather speed slowly and may top out lower.
+    const Difficulty now = Difficulty::current().at(Timer::instance ? Timer::instance->timer : 0.0f);
+    SpeedMultiplier *= now.missileForceScale;
+    maxVelocity *= now.missileTopSpeedScale;
+    steeringPower *= now.missileSteeringScale;
 }
 
 void Missile::onUpdate() {
@@ -41,7 +47,10 @@ void Missile::MoveMissile() {
 void Missile::onFixedStep() { MoveMissile(); }
 
 void Missile::onTriggerBegin(engine::SceneObject& other) {
-    if (other.compareTag("Player")) Explode();
+    if (other.compareTag("Player")) {
+        if (auto* plane = other.get<Plane>()) plane->hitMissileInSightSeconds = inSightSeconds;
+        Explode();
+    }
     if (other.compareTag("Missile")) {
         if (auto popup = Plus10Text::instance) {
             popup->placeAt(transform().position());  // the "+10" shows where the two met

@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::BoxCollider> collider;
     bool suicided = false;     ///< the timed self-destruction has begun; the missile no longer steers
     float maxVelocity = 7.5f;  ///< cap on the body's speed, world units per second (tunable)
+    /// Seconds the player has had it in sight without a break, on screen or pointed at by its edge arrow;
+    /// kept by the view, read when it hits the plane.
+    float inSightSeconds = 0.0f;
 
     void RotateMissile();
     void MoveMissile();

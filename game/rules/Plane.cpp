@@ -1,9 +1,13 @@
 #include "game/rules/Plane.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "game/effects/ExplosionSpawner.h"
+#include "game/rules/Missile.h"
 #include "game/rules/VerdaxGameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -14,7 +18,12 @@ void Plane::onUpdate() {
 }
 
 void Plane::onTriggerBegin(engine::SceneObject& other) {
-    if (other.compareTag("Missile") && !isInvulnerable) Explode();
+    if (!other.compareTag("Missile") || isInvulnerable) return;
+    // Whether the player could have seen it coming: a fair hit was in sight for a second or two.
+    // The missile may have exploded first in this contact; it then left its figure here.
+    if (const auto* missile = other.get<Missile>()) hitMissileInSightSeconds = missile->inSightSeconds;
+    engine::Log::info(fmt::format("Plane hit by a missile in sight for {:.1f} s", hitMissileInSightSeconds));
+    Explode();
 }
 
 void Plane::TriggerInvulnerability() { startRoutine(InvulnerabilityTimer()); }

@@ -9,6 +9,8 @@ public:
     float InvulnerabilityBonusTime = 5.0f;  ///< seconds one immortality bonus protects the plane (tunable)
     engine::Ref<engine::SpriteRenderer> invulnerabilityCircle;  ///< the ring, drawn exactly while protected
     bool isInvulnerable = false;
+    /// Seconds the missile now touching the plane was in the player's sight (Missile::inSightSeconds).
+    float hitMissileInSightSeconds = 0.0f;
 
     static inline engine::Ref<Plane> instance;  ///< the most recently created plane
 

@@ -48,9 +48,15 @@ void SpawnInPlaneRadius::CallSpawnItem(float offset) { startRoutine(SpawnItem(of
 
 engine::Routine SpawnInPlaneRadius::spawnItemRoutine() {
     while (true) {
-        co_await engine::WaitSeconds{secondsToSpawn};
+        co_await engine::WaitSeconds{period()};
         if (inRun()) startRoutine(SpawnItem(spawnSecondsOffset));
     }
+}
+
+float SpawnInPlaneRadius::period() const {
+    if (objectTypeSpawn != ObjectTypeSpawn::missiles) return secondsToSpawn;
+    return secondsToSpawn *
+           Difficulty::current().at(runSeconds()).missilePeriodScale;  // a gentler run sends fewer at once
 }
 
 const std::vector<engine::Ref<engine::SceneObject>>& SpawnInPlaneRadius::templates() const {

@@ -34,6 +34,8 @@ private:
     engine::Routine spawnItem(float offsetTime, bool startRequest);
     /// Waits out the difficulty's hold on a run's first missile; false when the item is to be skipped.
     bool missileHeldBack(bool startRequest) const;
+    /// Seconds between two ticks of the periodic routine, as the difficulty in play sets it for missiles.
+    float period() const;
     const std::vector<engine::Ref<engine::SceneObject>>& templates() const;
     /// The template to copy, or absent (after one warning naming this spawner) when the scene set it up wrong.
     engine::Ref<engine::SceneObject> pickTemplate();

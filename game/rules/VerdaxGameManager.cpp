@@ -25,7 +25,8 @@ void VerdaxGameManager::onCreate() {
 }
 
 void VerdaxGameManager::StartGame() {
-    const Difficulty& difficulty = Difficulty::readAtRunStart();
+    const std::int32_t runsBefore = ScoreHandler::instance ? ScoreHandler::instance->numberOfGames : 0;
+    const Difficulty& difficulty = Difficulty::readAtRunStart(runsBefore);
     engine::Log::info(std::string("Run starts on ") + Difficulty::name(difficulty.level));
     if (auto music = BackgroundMusic::instance) {
         music->PlayMusic();

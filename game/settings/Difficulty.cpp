@@ -17,6 +17,20 @@ namespace {
 constexpr float kRelaxedFirstMissileSeconds = 6.0f;
 constexpr float kRelaxedForceScale = 0.35f;
 
+// First flights, chosen the same way over seeds 1-8 (tests/e2e/FirstMinute_test prints the figures): on
+// Classic a newcomer hands off the wheel is hit after 4.5 s (median) and one holding a turn after 7 s, as
+// a circling plane is a still target. Here the first missile comes at 10 s, when the wheel is known; it
+// turns at a fifth of the rate, so it swings past a tight circle instead of cutting into it, and tops out
+// at 0.75 of the speed, a little above the plane's, so a straight flight is caught only after half a minute
+// or so. With a third of the push and one missile every 12.5 s, the first runs last 20 to 70 s.
+constexpr float kFirstFlightsMissileSeconds = 10.0f;
+constexpr float kFirstFlightsForceScale = 0.3f;
+constexpr float kFirstFlightsPeriodScale = 2.5f;
+constexpr float kFirstFlightsTopSpeedScale = 0.75f;
+constexpr float kFirstFlightsSteeringScale = 0.2f;
+// A fair first minute, not an endless one: then the chase goes on as on Classic, so a run still ends.
+constexpr float kFirstFlightsGentleSeconds = 60.0f;
+
 struct State {
     Difficulty inPlay;
 };
@@ -32,7 +46,22 @@ Difficulty Difficulty::of(Level level) {
         d.firstMissileSeconds = kRelaxedFirstMissileSeconds;
         d.missileForceScale = kRelaxedForceScale;
     }
+    if (level == Level::FirstFlights) {
+        d.firstMissileSeconds = kFirstFlightsMissileSeconds;
+        d.missileForceScale = kFirstFlightsForceScale;
+        d.missilePeriodScale = kFirstFlightsPeriodScale;
+        d.missileTopSpeedScale = kFirstFlightsTopSpeedScale;
+        d.missileSteeringScale = kFirstFlightsSteeringScale;
+        d.gentleSeconds = kFirstFlightsGentleSeconds;
+    }
     return d;
+}
+
+Difficulty Difficulty::at(float runSeconds) const {
+    if (gentleSeconds <= 0.0f || runSeconds < gentleSeconds) return *this;
+    Difficulty later = of(Level::Classic);
+    later.level = level;
+    return later;
 }
 
 const Difficulty& Difficulty::current() { return state().inPlay; }
@@ -47,9 +76,22 @@ Difficulty::Level Difficulty::stored() {
 
 void Difficulty::store(Level level) { engine::PrefsStore::setInt(kSettingKey, static_cast<std::int32_t>(level)); }
 
-const Difficulty& Difficulty::readAtRunStart() {
-    state().inPlay = of(stored());
+const Difficulty& Difficulty::readAtRunStart(std::int32_t runsBefore) {
+    // A player who picked Classic in the settings plays it from the first run; one who never chose is new
+    // here (or has never looked), and learns the wheel before the chase is at full pace.
+    const bool chosen = engine::PrefsStore::hasKey(kSettingKey);
+    state().inPlay = !chosen && runsBefore < kFirstFlightsRuns ? of(Level::FirstFlights) : of(stored());
     return state().inPlay;
 }
 
-const char* Difficulty::name(Level level) { return level == Level::Relaxed ? "Relaxed" : "Classic"; }
+const char* Difficulty::name(Level level) {
+    switch (level) {
+        case Level::Relaxed:
+            return "Relaxed";
+        case Level::FirstFlights:
+            return "First flights";
+        case Level::Classic:
+            break;
+    }
+    return "Classic";
+}

@@ -58,7 +58,15 @@ std::string Run::write(const std::string& name, const std::string& content) cons
     return path(name);
 }
 
+void Run::chooseClassicInAFreshFolder() {
+    if (!choseClassic || std::filesystem::exists(dataDir_ + "/prefs.sqlite")) return;
+    choseClassic = false;  // once; and seedStore's own first run must not come back here
+    seedStore({{"settingDifficulty", 0}});
+    std::filesystem::remove(dataDir_ + "/verdax-skies.log");  // the story's log starts with its own run
+}
+
 int Run::start(const std::vector<std::string>& flags, bool headless) {
+    chooseClassicInAFreshFolder();
     std::vector<std::string> args{VERDAX_BINARY};
     if (headless) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", dataDir_});
@@ -72,6 +80,7 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     for (const char* c : candidates)
         if (access(c, X_OK) == 0) xvfb = c;
     if (!xvfb) return false;
+    chooseClassicInAFreshFolder();
     std::vector<std::string> args{xvfb, "-a", "-s", "-screen 0 1280x1024x24", VERDAX_BINARY, "--data-dir", dataDir_};
     args.insert(args.end(), flags.begin(), flags.end());
     // The X and GL libraries a window loads keep a few allocations to the end; the sanitizer build would
@@ -84,6 +93,7 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
 }
 
 void Run::launch(const std::vector<std::string>& flags) {
+    chooseClassicInAFreshFolder();
     std::vector<std::string> args{VERDAX_BINARY, "--headless", "--data-dir", dataDir_};
     args.insert(args.end(), flags.begin(), flags.end());
     pid_ = begin(std::move(args), environment);

@@ -49,6 +49,10 @@ public:
     /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.
     bool startInWindow(const std::vector<std::string>& flags);
 
+    /// A fresh data folder gets a store in which the player chose Classic before the first run starts, so
+    /// that a story flies today's game from its first run; false leaves a newcomer's folder (first flights).
+    bool choseClassic = true;
+
     /// Variables ("NAME=value") set for the runs to come, over the test's own environment.
     std::vector<std::string> environment;
 
@@ -69,6 +73,8 @@ public:
 
 private:
     int spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment = {});
+    /// Stores the choice of Classic in a folder without a store, when the test asks for it (choseClassic).
+    void chooseClassicInAFreshFolder();
     pid_t begin(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment);
     std::string dir_;
     std::string dataDir_;

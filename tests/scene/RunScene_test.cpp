@@ -11,6 +11,7 @@
 #include "game/rules/Point.h"
 #include "game/rules/SpawnerManager.h"
 #include "game/rules/VerdaxGameManager.h"
+#include "game/settings/Difficulty.h"
 #include "game/steering/SteeringWheel.h"
 #include "game/view/CloudsSpawner.h"
 #include "platform/input/Input.h"
@@ -71,6 +72,7 @@ TEST_F(RunSceneTest, ARunAndTheNextStartLeaveNoItemBehind) {
     // Missiles that hang where they appear, so that items pile up during the run.
     for (SceneObject* root : scene->roots())
         if (root->isTemplate() && root->name == "Missile") root->get<Missile>()->SpeedMultiplier = 0.0f;
+    engine::PrefsStore::setInt(Difficulty::kSettingKey, 0);  // Classic's pace piles them up quickest
     gm->StartGame();
     seconds(30.0f);
     EXPECT_GE(live<Missile>(), 4u);

@@ -77,7 +77,7 @@ TEST_F(SpawnerTest, PeriodRunsFromLoadAndOnlyServesARun) {
 
 TEST_F(SpawnerTest, ARelaxedRunHoldsItsFirstMissileBackAndSkipsTheTicksDueBeforeIt) {
     PrefsStore::setInt(Difficulty::kSettingKey, 1);
-    const float hold = Difficulty::readAtRunStart().firstMissileSeconds;
+    const float hold = Difficulty::readAtRunStart(Difficulty::kFirstFlightsRuns).firstMissileSeconds;
     ASSERT_GT(hold, 5.0f) << "the story below needs the first tick's item (at 2 s) inside the hold";
     scene->beginBuild();
     scene->create("Clock").add<Timer>();  // the run's own clock, which the hold reads

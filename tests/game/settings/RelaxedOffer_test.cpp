@@ -52,17 +52,49 @@ TEST(RelaxedOffer, ALongRunEndsTheStreakAndTheStoreKeepsBothAcrossLaunches) {
 TEST(Difficulty, ClassicIsTodaysGameAndAnUnknownSettingPlaysClassic) {
     engine::Context context;
     test::PrefsMemory prefs;
-    EXPECT_EQ(Difficulty::readAtRunStart().level, Difficulty::Level::Classic) << "no setting stored";
+    PrefsStore::setInt(Difficulty::kSettingKey, 0);
+    EXPECT_EQ(Difficulty::readAtRunStart(0).level, Difficulty::Level::Classic) << "chosen, from the first run";
     EXPECT_EQ(Difficulty::current().firstMissileSeconds, 0.0f);
     EXPECT_EQ(Difficulty::current().missileForceScale, 1.0f);
+    EXPECT_EQ(Difficulty::current().at(100.0f).missileForceScale, 1.0f);
 
     Difficulty::store(Difficulty::Level::Relaxed);
     EXPECT_EQ(Difficulty::current().level, Difficulty::Level::Classic) << "read only as a run starts";
-    const Difficulty& relaxed = Difficulty::readAtRunStart();
+    const Difficulty& relaxed = Difficulty::readAtRunStart(0);
     EXPECT_EQ(relaxed.level, Difficulty::Level::Relaxed);
     EXPECT_GT(relaxed.firstMissileSeconds, 0.0f);
     EXPECT_LT(relaxed.missileForceScale, 1.0f);
+    EXPECT_EQ(relaxed.at(600.0f).missileForceScale, relaxed.missileForceScale) << "the whole run";
 
     PrefsStore::setInt(Difficulty::kSettingKey, 7);
-    EXPECT_EQ(Difficulty::readAtRunStart().level, Difficulty::Level::Classic);
+    EXPECT_EQ(Difficulty::readAtRunStart(0).level, Difficulty::Level::Classic);
+}
+
+TEST(Difficulty, APlayerWhoNeverChoseFliesTheFirstThreeRunsGentlyForTheirFirstMinute) {
+    engine::Context context;
+    test::PrefsMemory prefs;
+    struct Case {
+        int runsBefore;
+        Difficulty::Level plays;
+    };
+    for (const Case c : {Case{0, Difficulty::Level::FirstFlights}, Case{2, Difficulty::Level::FirstFlights},
+                         Case{3, Difficulty::Level::Classic}, Case{40, Difficulty::Level::Classic}}) {
+        SCOPED_TRACE(c.runsBefore);
+        EXPECT_EQ(Difficulty::readAtRunStart(c.runsBefore).level, c.plays);
+    }
+    EXPECT_FALSE(PrefsStore::hasKey(Difficulty::kSettingKey)) << "nothing is chosen for the player";
+    EXPECT_EQ(Difficulty::stored(), Difficulty::Level::Classic) << "the setting reads as its default";
+
+    const Difficulty gentle = Difficulty::readAtRunStart(0);
+    EXPECT_GE(gentle.firstMissileSeconds, 8.0f);
+    for (float scale : {gentle.missileForceScale, gentle.missileTopSpeedScale, gentle.missileSteeringScale})
+        EXPECT_LT(scale, 1.0f);
+    EXPECT_GT(gentle.missilePeriodScale, 1.0f);
+    // Past the first minute a run goes on at Classic's pace, so it still ends.
+    const Difficulty later = gentle.at(gentle.gentleSeconds);
+    EXPECT_EQ(later.level, Difficulty::Level::FirstFlights);
+    for (float scale :
+         {later.missileForceScale, later.missileTopSpeedScale, later.missileSteeringScale, later.missilePeriodScale})
+        EXPECT_EQ(scale, 1.0f);
+    EXPECT_EQ(gentle.at(gentle.gentleSeconds - 0.1f).missileForceScale, gentle.missileForceScale);
 }
