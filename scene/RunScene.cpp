@@ -5,6 +5,7 @@
 
 #include "game/effects/CarLights.h"
 #include "game/effects/ConstantRotation.h"
+#include "game/effects/ExplosionFlash.h"
 #include "game/effects/ExplosionSpawner.h"
 #include "game/effects/Plus10Text.h"
 #include "game/rules/CarMovementManager.h"
@@ -145,6 +146,28 @@ SceneObject& makeExplosionTemplate(engine::Scene& scene) {
     return t;
 }
 
+// The plane's loss: a fireball that swells over it and a burst of fire turning to smoke, three times the
+// reach of a missile's. As many puffs as a missile's burst, so the run's random draws stay as they were.
+SceneObject& makePlaneExplosionTemplate(engine::Scene& scene) {
+    SceneObject& t = scene.createTemplate("PlaneExplosion");
+    t.transform().localPosition = {0.0f, 0.6f, 0.0f};
+    auto& fx = t.add<engine::ParticleSystem>();
+    fx.burstCount = 28;
+    fx.speed = 7.0f;
+    fx.lifetime = 1.2f;
+    fx.startSize = 1.2f;
+    fx.endSize = 3.6f;
+    fx.startColor = {1.0f, 0.93f, 0.55f, 1.0f};
+    fx.endColor = {0.3f, 0.27f, 0.25f, 0.0f};  // smoke
+    fx.sortingOrder = kOrderLights + 2;
+    fx.sharedStore = true;
+    fx.destroyWhenDone = true;
+    auto& flash = t.add<ExplosionFlash>();
+    flash.sprite = Ref<engine::SpriteRenderer>(
+        engine::flatSprite(scene, &t, "Fireball", "explosion_puff.svg", {2.0f, 2.0f}, kOrderLights + 1, true));
+    return t;
+}
+
 SpawnInPlaneRadius& spawner(engine::Scene& scene, SceneObject& parent, const std::string& name,
                             SpawnInPlaneRadius::ObjectTypeSpawn kind, SceneObject& item) {
     auto& s = scene.create(name, &parent).add<SpawnInPlaneRadius>();
@@ -178,6 +201,7 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     SceneObject& pointTemplate = makePickupTemplate<Point>(scene, "Point", "point.svg", false);
     SceneObject& bonusTemplate = makePickupTemplate<ImmortalityBonus>(scene, "Bonus", "bonus.svg", true);
     SceneObject& explosionTemplate = makeExplosionTemplate(scene);
+    SceneObject& planeExplosionTemplate = makePlaneExplosionTemplate(scene);
 
     // ---- the game camera ----------------------------------------------------------------------
     SceneObject& cameraObject = scene.create("GameCamera");
@@ -252,7 +276,9 @@ void buildRun(engine::Scene& scene, GameSceneParts& parts) {
     for (int i = 0; i < 5; ++i) arrows.moreMissileIcons.push_back(arrow("missile"));
 
     SceneObject& field = scene.create("Field");
-    field.add<ExplosionSpawner>().explosionEffect = explosionTemplate.ref();
+    auto& explosions = field.add<ExplosionSpawner>();
+    explosions.explosionEffect = explosionTemplate.ref();
+    explosions.planeExplosionEffect = planeExplosionTemplate.ref();
     field.add<ItemDestroyer>();
 
     // ---- the run's interface: wheel and score pop-up ------------------------------------------------

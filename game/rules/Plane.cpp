@@ -36,7 +36,7 @@ void Plane::HitByMissile() {
 
 void Plane::Explode() {
     if (object().isDestroyed()) return;  // one plane ends one run
-    if (auto spawner = ExplosionSpawner::instance) spawner->SpawnExplosion(transform().position());
+    if (auto spawner = ExplosionSpawner::instance) spawner->SpawnPlaneExplosion(transform().position());
     if (auto gm = VerdaxGameManager::instance) gm->GameOver(1.0f);
     scene().destroy(object());
 }

@@ -1,5 +1,6 @@
 #include "game/rules/Plane.h"
 
+#include "game/effects/ExplosionFlash.h"
 #include "tests/game/RunFixture.h"
 
 using namespace engine;
@@ -27,6 +28,29 @@ TEST_F(PlaneTest, AMissileEndsTheRunWithOneExplosionWhereThePlaneWas) {
         explosionAtPlane |= glm::length(c->transform().position() - Vec3{4, 0, 2}) < 1e-5f;
     EXPECT_TRUE(explosionAtPlane);
     (void)plane;
+}
+
+TEST_F(PlaneTest, ThePlanesOwnExplosionIsTheLargeOneAFireballThatSwellsAndFades) {
+    SceneObject& big = scene->createTemplate("PlaneExplosion");
+    big.add<ParticleSystem>();
+    auto& flash = big.add<ExplosionFlash>();
+    flash.sprite = Ref<SpriteRenderer>(scene->createTemplate("Fireball", &big).add<SpriteRenderer>());
+    explosions->planeExplosionEffect = big.ref();
+    startRun();
+    makePlane({4, 0, 2});
+    place(*missileTemplate, {4, 0, 2.2f});
+    frames(2);
+    ASSERT_EQ(scene->all<ExplosionFlash>().size(), 1u) << "the plane's, and none for the missile";
+    auto* fireball = static_cast<ExplosionFlash*>(scene->all<ExplosionFlash>().front())->sprite.get();
+    ASSERT_TRUE(fireball);
+    EXPECT_LT(glm::length(fireball->transform().position() - Vec3{4, 0, 2}), 1e-5f);
+    const float early = fireball->transform().localScale.x;
+    seconds(flash.seconds * 0.5f);
+    EXPECT_GT(fireball->transform().localScale.x, early * 2.0f) << "it swells";
+    EXPECT_TRUE(fireball->shown);
+    seconds(flash.seconds);
+    EXPECT_FALSE(fireball->shown) << "and is gone once faded";
+    EXPECT_EQ(liveExplosions(), 2u) << "the missile's own explosion is the usual one";
 }
 
 TEST_F(PlaneTest, ABonusProtectsForItsTimeThenTheRingGoes) {
