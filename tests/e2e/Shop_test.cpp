@@ -61,6 +61,32 @@ TEST(EndToEndShop, FromGameOverThroughTheShopIntoTheAirWithTheNewPlane) {
     }
 }
 
+// FLY IT: the run's first frame already flies the plane just bought, with its own picture and speed.
+TEST(EndToEndShop, FlyItTakesOffWithTheNewPlaneDrawnAndAtItsOwnSpeedFromTheFirstFrame) {
+    e2e::Run run;
+    seedStore(run, 40);
+    const std::string script =
+        run.write("s.json", fmt::format("[{}, {}, {}, {}, {}, {}, {}, {}]", click(40, kMenuPlay), click(470, kNoThanks),
+                                        click(700, kGameOverShop), dragOnePlane(760), click(810, kUnlock),
+                                        click(850, kBack), click(890, kMenuShop), click(930, kUnlock)));
+    const std::string report = run.path("r.json"), shot = run.path("first.png");
+    // FLY IT is released at frame 932, which starts the run.
+    ASSERT_EQ(run.start({"--frames", "933", "--seed", "7", "--input-script", script, "--report", report, "--screenshot",
+                         "932:" + shot}),
+              0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    ASSERT_EQ(r["gameState"], "game");
+    EXPECT_EQ(r["shop"]["flying"]["picture"], "plane_3.svg");
+    const double speed = r["shop"]["flying"]["speed"].get<double>();
+    EXPECT_LT(speed, 0.9) << "the biplane is slower than the first plane";
+    // One fixed step (0.02 s) of flight at its own speed, 5 units a second for each unit of speed.
+    EXPECT_NEAR(r["plane"]["position"][2].get<double>(), speed * 5.0 * 0.02, 1e-5);
+    const auto png = run.png(shot);
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->distinctColours(), 50u);
+}
+
 // Game over, the shop, back, play: the new plane stands at the origin and is drawn in the middle of the
 // screen from its first frame, the camera framing it at once instead of swooping over from the old one.
 TEST(EndToEndShop, AfterTheShopTheNewPlaneIsFramedFromItsFirstFrame) {
