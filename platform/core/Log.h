@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +18,12 @@ public:
 
     /// Also writes every line to this file (appending); an empty path stops file logging. The file is
     /// kept under `kMaxFileBytes`: when full it becomes "<name>.1.<ext>" (replacing the older one) and a
-    /// new one starts. Returns false (and logs why) when the file cannot be opened.
+    /// new one starts. Returns false (and logs why) when the file cannot be opened. A line the file refuses
+    /// (a full disk) is said once on the terminal; the file then rests, and the first line after a pause
+    /// (`setFileRetry`, a second) opens it again, starting with one line that counts the lines it lost.
     static bool openFile(const std::string& path);
+    /// How long the file rests after a refused line (tests shorten it).
+    static void setFileRetry(std::chrono::milliseconds pause);
     static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     /// Plain lines on stderr too (by default only warnings and errors reach the terminal).
     static void setVerbose(bool verbose);
