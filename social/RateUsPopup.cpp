@@ -24,7 +24,7 @@ std::string RateUsPopup::GetRateStatusFromPrefs() const {
 }
 
 std::int32_t RateUsPopup::GetSecondsElapsed() const {
-    return engine::PrefsStore::getInt(totalSecondsElapsedPrefString, 0);
+    return engine::PrefsStore::getCount(totalSecondsElapsedPrefString);
 }
 
 void RateUsPopup::SaveSecondsElapsed(std::int32_t value) {

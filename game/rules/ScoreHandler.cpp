@@ -60,10 +60,10 @@ void ScoreHandler::reset() {
     secondaryScore = 0;
 }
 
-void ScoreHandler::loadHighScoreFromPrefs() { highScore = PrefsStore::getInt(highScorePrefsName, 0); }
-void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = PrefsStore::getInt(lifeTimeScorePrefsName, 0); }
-void ScoreHandler::loadSpecialPointsFromPrefs() { specialPoints = PrefsStore::getInt(specialPointsPrefsName, 0); }
-void ScoreHandler::loadNumberOfGamesFromPrefs() { numberOfGames = PrefsStore::getInt(numberOfGamesPrefsName, 0); }
+void ScoreHandler::loadHighScoreFromPrefs() { highScore = PrefsStore::getCount(highScorePrefsName); }
+void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = PrefsStore::getCount(lifeTimeScorePrefsName); }
+void ScoreHandler::loadSpecialPointsFromPrefs() { specialPoints = PrefsStore::getCount(specialPointsPrefsName); }
+void ScoreHandler::loadNumberOfGamesFromPrefs() { numberOfGames = PrefsStore::getCount(numberOfGamesPrefsName); }
 void ScoreHandler::saveHighScoreToPrefs() { PrefsStore::setInt(highScorePrefsName, highScore); }
 void ScoreHandler::saveLifeTimeScoreToPrefs() { PrefsStore::setInt(lifeTimeScorePrefsName, lifetimeScore); }
 void ScoreHandler::saveSpecialPointsToPrefs() { PrefsStore::setInt(specialPointsPrefsName, specialPoints); }

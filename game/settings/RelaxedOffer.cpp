@@ -8,12 +8,12 @@ bool RelaxedOffer::due(std::int32_t shortRunsInARow, bool alreadyOffered, bool c
 }
 
 void RelaxedOffer::recordRun(float seconds) {
-    const std::int32_t streak = engine::PrefsStore::getInt(kStreakKey, 0);
+    const std::int32_t streak = engine::PrefsStore::getCount(kStreakKey);
     engine::PrefsStore::setInt(kStreakKey, seconds < kShortRunSeconds ? streak + 1 : 0);
 }
 
 bool RelaxedOffer::dueNow() {
-    return due(engine::PrefsStore::getInt(kStreakKey, 0), engine::PrefsStore::getInt(kOfferedKey, 0) != 0,
+    return due(engine::PrefsStore::getCount(kStreakKey), engine::PrefsStore::getInt(kOfferedKey, 0) != 0,
                Difficulty::stored() == Difficulty::Level::Classic);
 }
 

@@ -285,6 +285,17 @@ std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValu
     return defaultValue;
 }
 
+std::int32_t PrefsStore::getCount(const std::string& key) {
+    const std::int32_t value = getInt(key, 0);
+    if (value >= 0) return value;
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.warned.insert(key).second)
+        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " holds the negative count " +
+                     std::to_string(value) + "; using 0");
+    return 0;
+}
+
 void PrefsStore::setInt(const std::string& key, std::int32_t value) {
     VERDAX_ASSERT(store().opened, notOpen);
     put(key, intKind, value, nullptr);

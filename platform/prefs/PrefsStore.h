@@ -43,6 +43,9 @@ public:
     /// of the wrong type: one warning per key).
     static std::int32_t getInt(const std::string& key, std::int32_t defaultValue = 0);
     static void setInt(const std::string& key, std::int32_t value);
+    /// A stored count (games played, coins, a record, seconds): the int, or 0 when absent; a negative one
+    /// (a hand-edited or damaged store) reads as 0, with one warning per key. The stored row is left as it is.
+    static std::int32_t getCount(const std::string& key);
     /// The stored text, or `defaultValue` when the key is absent or holds an int (with a warning).
     static std::string getString(const std::string& key, const std::string& defaultValue = "");
     static void setString(const std::string& key, const std::string& value);

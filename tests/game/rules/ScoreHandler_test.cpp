@@ -1,7 +1,9 @@
 #include "game/rules/ScoreHandler.h"
 
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "tests/support/PrefsMemory.h"
 #include "tests/support/SceneFixture.h"
 
@@ -33,6 +35,31 @@ TEST_F(ScoreHandlerTest, ReadsTheRecordsWhenCreated) {
     EXPECT_EQ(h.lifetimeScore, 400);
     EXPECT_EQ(h.specialPoints, 7);
     EXPECT_EQ(h.numberOfGames, 3);
+}
+
+// A hand-edited or damaged store may hold a negative count; the run must not start in debt.
+TEST_F(ScoreHandlerTest, NegativeRecordsInTheStoreReadAsZeroWithOneWarningEach) {
+    engine::Log::setQuiet(true);
+    engine::Log::startCapture();
+    const char* keys[] = {"HIGHSCORE", "LIFETIMESCORE", "SPECIALPOINTS", "NUMBEROFGAMES"};
+    for (const char* key : keys) PrefsStore::setInt(key, -40);
+    ScoreHandler& h = makeHandler();
+    EXPECT_EQ(h.highScore, 0);
+    EXPECT_EQ(h.lifetimeScore, 0);
+    EXPECT_EQ(h.specialPoints, 0);
+    EXPECT_EQ(h.numberOfGames, 0);
+    h.loadSpecialPointsFromPrefs();  // read again: no second warning
+    for (const char* key : keys) {
+        int lines = 0;
+        for (const std::string& line : engine::Log::captured())
+            lines += line.rfind("warning: ", 0) == 0 && line.find(std::string("\"") + key + "\"") != std::string::npos;
+        EXPECT_EQ(lines, 1) << key;
+        EXPECT_EQ(PrefsStore::getInt(key), -40) << "the stored row is left as it is until the game writes it";
+    }
+    h.increaseScore(5);
+    EXPECT_EQ(PrefsStore::getInt("HIGHSCORE"), 5);
+    engine::Log::stopCapture();
+    engine::Log::setQuiet(false);
 }
 
 TEST_F(ScoreHandlerTest, TheHighScoreEventIsRaisedOncePerRunAndTheRecordFollowsTheScore) {
