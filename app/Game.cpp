@@ -19,6 +19,7 @@
 #include "platform/render/FrameCapture.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/DataFolder.h"
+#include "platform/services/GamesServices.h"
 #include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
 #include "scene/ServicesScene.h"
@@ -39,6 +40,7 @@ Game::~Game() {
     engine::AdsSdk::shutdown();  // the ad SDK's thread must not answer into a scene that is going
     scene_.reset();
     engine::PrefsStore::close();
+    engine::GamesServices::close();  // scores that still wait for the disk get a last try
     if (sound_) engine::AudioListener::setDevice(nullptr);
     sound_.reset();
 }
@@ -125,6 +127,7 @@ int Game::run() {
             if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;
         backend_->endFrame();
         engine::PrefsStore::endFrame();  // the frame's writes reach the file together
+        engine::GamesServices::endFrame();
         ++frames;
         if (StopSignal::requested()) {
             engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");

@@ -14,6 +14,7 @@
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStoreInternals.h"
+#include "platform/prefs/SqliteText.h"
 
 namespace engine {
 namespace prefs {
@@ -26,8 +27,7 @@ int query(sqlite3* db, const char* sql, std::vector<std::string>& out) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        out.push_back(sqliteText(st, 0));
         rc = SQLITE_OK;
     }
     sqlite3_finalize(st);
@@ -126,8 +126,7 @@ std::optional<Row> lookup(Store& s, const std::string& key) {
     Row row;
     row.kind = checkedKind(s.get, 0);
     row.intValue = sqlite3_column_int64(s.get, 1);
-    if (const unsigned char* text = sqlite3_column_text(s.get, 2))
-        row.textValue.assign(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s.get, 2));
+    row.textValue = sqliteText(s.get, 2);
     return row;
 }
 
@@ -341,14 +340,18 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
         Use use(s.list);
         int rc;
         while ((rc = sqlite3_step(s.list)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.list, 0)),
-                            sqlite3_column_bytes(s.list, 0));
+            bool nullKey = false;
+            std::string key = sqliteText(s.list, 0, &nullKey);
+            if (nullKey) {
+                // Only a table made by hand lets a key be NULL; no call can ask for it.
+                if (!s.warnedNullKey) Log::warning("prefs: skipping rows without a key in " + s.path);
+                s.warnedNullKey = true;
+                continue;
+            }
             Row row;
             row.kind = checkedKind(s.list, 1);
             row.intValue = sqlite3_column_int64(s.list, 2);
-            if (row.kind == textKind)
-                row.textValue.assign(reinterpret_cast<const char*>(sqlite3_column_text(s.list, 3)),
-                                     sqlite3_column_bytes(s.list, 3));
+            if (row.kind == textKind) row.textValue = sqliteText(s.list, 3);
             rows[std::move(key)] = std::move(row);
         }
         if (rc != SQLITE_DONE) Log::error("prefs: cannot list the keys of " + s.path + ": " + message(s.db));

@@ -49,6 +49,7 @@ struct Store {
     std::map<std::string, std::optional<Row>> pending;
     std::map<std::string, std::optional<Row>> beforeTransaction;  ///< `pending` when the transaction began
     std::set<std::string> warned;  ///< keys whose stored row was found unreadable (one warning each)
+    bool warnedNullKey = false;    ///< rows with a NULL key were found (one warning for them all)
     bool failing = false;          ///< the last commit failed; `pending` waits for the file
     std::chrono::steady_clock::time_point lastAttempt, lastComplaint;
     bool opened = false;  ///< open() or openInMemory() was called, and close() not since
@@ -69,6 +70,7 @@ struct Store {
         pending.clear();
         beforeTransaction.clear();
         warned.clear();
+        warnedNullKey = false;
         failing = false;
         ++generation;
     }

@@ -5,13 +5,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/SqliteText.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/MainThreadLater.h"
 #include "platform/services/OverlayKit.h"
@@ -19,14 +23,27 @@
 namespace engine {
 namespace {
 
+/// A reported score that the file has not taken yet (a full disk): it waits, in order, and is written when
+/// the file takes writes again.
+struct Waiting {
+    std::string board, player;
+    std::int64_t score = 0;
+    std::int64_t reportedAt = 0;
+};
+
 struct State {
     sqlite3* db = nullptr;
     bool opened = false;
     std::string path;  ///< chosen file; empty picks the data folder's
+    std::string file;  ///< the file in use, for the log
     bool pathChosen = false;
     bool active = false;
     bool signedIn = false;
     int screens = 0;
+    std::deque<Waiting> waiting;
+    bool failing = false;           ///< the last write failed; `waiting` holds what it refused
+    bool warnedUnreadable = false;  ///< rows with NULL or foreign columns were found (one warning a file)
+    std::chrono::steady_clock::time_point lastAttempt, lastComplaint;
 
     State() = default;
     State(const State&) = delete;
@@ -63,6 +80,7 @@ sqlite3* db() {
         file = folder.empty() ? std::string() : folder + "/leaderboard.sqlite";
     }
     if (!file.empty()) {
+        s.file = file;
         if (sqlite3_open(file.c_str(), &s.db) == SQLITE_OK && exec(s.db, "PRAGMA journal_mode=WAL") &&
             exec(s.db, kSchema))
             return s.db;
@@ -70,11 +88,18 @@ sqlite3* db() {
         sqlite3_close(s.db);
         s.db = nullptr;
     }
+    s.file = ":memory:";
     if (sqlite3_open(":memory:", &s.db) != SQLITE_OK || !exec(s.db, kSchema)) {
         sqlite3_close(s.db);
         s.db = nullptr;
     }
     return s.db;
+}
+
+void warnUnreadable(State& s) {
+    if (s.warnedUnreadable) return;
+    s.warnedUnreadable = true;
+    Log::warning("leaderboard: " + s.file + " holds rows without a player, a score or a date; they read as empty");
 }
 
 }  // namespace
@@ -109,7 +134,9 @@ std::string shortened(const std::string& name, std::size_t count) {
     return name;
 }
 
+/// The day of a report, or "" for a row that has no date.
 std::string dateOf(std::int64_t seconds) {
+    if (seconds <= 0) return {};
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     char out[16] = "";
@@ -132,33 +159,111 @@ void GamesServices::authenticate(std::function<void(bool)> answer) {
     });
 }
 
-void GamesServices::reportScore(std::int64_t score, const std::string& board, std::function<void(bool)> answer) {
-    bool ok = false;
-    if (sqlite3* d = db()) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(d, "INSERT INTO leaderboard_scores (board, player, score, reported_at) VALUES (?,?,?,?)",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            const std::string player = localPlayer();
-            sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, player.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st, 3, score);
-            sqlite3_bind_int64(st, 4, static_cast<sqlite3_int64>(std::time(nullptr)));
-            ok = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(st);
-        if (!ok)
-            Log::warning(fmt::format("leaderboard: the score {} could not be stored: {}", score, sqlite3_errmsg(d)));
+namespace {
+
+// While the file refuses writes (a full disk), the frame loop tries again this often, and the log says so at
+// most this often: the same pace as the store's.
+constexpr auto retryInterval = std::chrono::seconds(1);
+constexpr auto complaintInterval = std::chrono::minutes(1);
+
+bool insert(sqlite3* d, const Waiting& w) {
+    sqlite3_stmt* st = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(d, "INSERT INTO leaderboard_scores (board, player, score, reported_at) VALUES (?,?,?,?)", -1,
+                           &st, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(st, 1, w.board.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, w.player.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 3, w.score);
+        sqlite3_bind_int64(st, 4, w.reportedAt);
+        ok = sqlite3_step(st) == SQLITE_DONE;
     }
-    if (auto* screen = LeaderboardScreen::current.get(); screen && ok) LeaderboardScreen::show(board);
-    MainThreadLater::post([answer = std::move(answer), ok] {
-        if (answer) answer(ok);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+/// Writes every waiting score in one transaction, all or none; false (they keep waiting, `why` set) when the
+/// file refuses.
+bool writeAll(sqlite3* d, const std::deque<Waiting>& waiting, std::string& why) {
+    const bool ok = sqlite3_exec(d, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                    std::all_of(waiting.begin(), waiting.end(), [d](const Waiting& w) { return insert(d, w); }) &&
+                    sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) return true;
+    why = sqlite3_errmsg(d);
+    if (!sqlite3_get_autocommit(d)) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+/// One line when the trouble starts, then one a minute while it lasts.
+void complain(State& s, const std::string& why) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.failing) {
+        Log::error(fmt::format("leaderboard: cannot write to {}: {}; {} scores wait in memory until it can be written",
+                               s.file, why, s.waiting.size()));
+        s.lastComplaint = now;
+    } else if (now - s.lastComplaint >= complaintInterval) {
+        Log::error(fmt::format("leaderboard: still cannot write to {}: {}; {} scores wait in memory", s.file, why,
+                               s.waiting.size()));
+        s.lastComplaint = now;
+    }
+    s.failing = true;
+}
+
+bool writeWaitingNow() {
+    State& s = state();
+    sqlite3* d = db();
+    if (!d) return false;
+    if (s.waiting.empty()) return true;
+    s.lastAttempt = std::chrono::steady_clock::now();
+    if (std::string why; !writeAll(d, s.waiting, why)) {
+        complain(s, why);
+        return false;
+    }
+    if (s.failing)
+        Log::info(fmt::format("leaderboard: {} takes writes again; {} scores kept in memory are stored", s.file,
+                              s.waiting.size()));
+    s.waiting.clear();
+    s.failing = false;
+    return true;
+}
+
+/// The row's text column, warning once a file when the file holds NULL there.
+std::string textOf(State& s, sqlite3_stmt* st, int column) {
+    bool wasNull = false;
+    std::string text = sqliteText(st, column, &wasNull);
+    if (wasNull) warnUnreadable(s);
+    return text;
+}
+
+}  // namespace
+
+void GamesServices::reportScore(std::int64_t score, const std::string& board, std::function<void(bool)> answer) {
+    const bool kept = db() != nullptr;
+    if (kept) {
+        state().waiting.push_back(Waiting{board, localPlayer(), score, static_cast<std::int64_t>(std::time(nullptr))});
+        writeWaitingNow();
+    }
+    if (auto* screen = LeaderboardScreen::current.get(); screen && kept) LeaderboardScreen::show(board);
+    MainThreadLater::post([answer = std::move(answer), kept] {
+        if (answer) answer(kept);
     });
 }
+
+bool GamesServices::writeWaiting() { return writeWaitingNow(); }
+
+void GamesServices::endFrame() {
+    State& s = state();
+    if (s.waiting.empty() || std::chrono::steady_clock::now() - s.lastAttempt < retryInterval) return;
+    writeWaitingNow();
+}
+
+int GamesServices::waitingScores() { return static_cast<int>(state().waiting.size()); }
 
 std::vector<GamesServices::Entry> GamesServices::topScores(const std::string& board, int count) {
     std::vector<Entry> out;
     sqlite3* d = db();
     if (!d) return out;
+    State& s = state();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(
             d,
@@ -167,11 +272,19 @@ std::vector<GamesServices::Entry> GamesServices::topScores(const std::string& bo
             -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 2, count);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out.push_back(Entry{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_int64(st, 1),
-                                sqlite3_column_int64(st, 2)});
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || sqlite3_column_type(st, 2) != SQLITE_INTEGER)
+                warnUnreadable(s);
+            out.push_back(Entry{textOf(s, st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+        }
     }
     sqlite3_finalize(st);
+    // Scores that wait for the disk rank as if stored, after the stored ones they tie with.
+    for (const Waiting& w : s.waiting)
+        if (w.board == board) out.push_back(Entry{w.player, w.score, w.reportedAt});
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+    if (out.size() > static_cast<std::size_t>(std::max(count, 0)))
+        out.resize(static_cast<std::size_t>(std::max(count, 0)));
     return out;
 }
 
@@ -179,16 +292,18 @@ std::int64_t GamesServices::best(const std::string& board) {
     std::int64_t result = -1;
     sqlite3* d = db();
     if (!d) return result;
+    const std::string player = localPlayer();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(d, "SELECT MAX(score) FROM leaderboard_scores WHERE board = ? AND player = ?", -1, &st,
                            nullptr) == SQLITE_OK) {
-        const std::string player = localPlayer();
         sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, player.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
             result = sqlite3_column_int64(st, 0);
     }
     sqlite3_finalize(st);
+    for (const Waiting& w : state().waiting)
+        if (w.board == board && w.player == player) result = std::max(result, w.score);
     return result;
 }
 
@@ -203,7 +318,9 @@ int GamesServices::reportCount(const std::string& board) {
         if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
     }
     sqlite3_finalize(st);
-    return n;
+    const auto& waiting = state().waiting;
+    return n + static_cast<int>(std::count_if(waiting.begin(), waiting.end(),
+                                              [&board](const Waiting& w) { return w.board == board; }));
 }
 
 int GamesServices::screensShown() { return state().screens; }
@@ -221,9 +338,15 @@ void GamesServices::open(const std::string& path) {
 
 void GamesServices::close() {
     State& s = state();
+    if (s.db && !writeWaitingNow())
+        Log::error(fmt::format("leaderboard: {} scores could not be written to {} before closing it", s.waiting.size(),
+                               s.file));
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.opened = false;
+    s.waiting.clear();
+    s.failing = false;
+    s.warnedUnreadable = false;
 }
 
 void LeaderboardScreen::show(const std::string& board) {

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -159,6 +161,37 @@ TEST(EndToEndServices, SixGamesShowNoForcedAdsOnTheDesktopAndTwoInterstitialsWit
         EXPECT_EQ(r["services"]["leaderboard"]["reports"], 6) << "every ended run, once";
         EXPECT_EQ(r["services"]["leaderboard"]["entries"].size(), 6u);
     }
+}
+
+// An older build or a hand made the leaderboard's table without NOT NULL, and left cells empty.
+TEST(EndToEndServices, ALeaderboardWithEmptyCellsStillGivesAReportAndTakesNewScores) {
+    e2e::Run run;
+    std::filesystem::create_directories(run.dataDir());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((run.dataDir() + "/leaderboard.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE leaderboard_scores (id INTEGER PRIMARY KEY, board TEXT, player TEXT,"
+                           " score INTEGER, reported_at INTEGER);"
+                           "INSERT INTO leaderboard_scores VALUES (1, 'verdax_skies_best_runs', NULL, 900, NULL);"
+                           "INSERT INTO leaderboard_scores VALUES (2, 'verdax_skies_best_runs', 'ann', 800, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const std::string report = run.path("r.json");
+    ASSERT_EQ(run.start({"--autopilot", "--fixed-dt", "0.25", "--frames", "400", "--report", report}), 0)
+        << run.stderrText();
+    const auto r = run.report(report);
+    const auto& board = r["services"]["leaderboard"];
+    ASSERT_GE(board["entries"].size(), 3u) << board.dump();
+    EXPECT_EQ(board["entries"][0]["player"], "");
+    EXPECT_EQ(board["entries"][1]["player"], "ann");
+    EXPECT_GE(board["reports"], 3) << "the runs' scores are stored beside the old rows";
+    const std::string log = run.log();
+    const std::string warning = "holds rows without a player, a score or a date; they read as empty";
+    const auto first = log.find(warning);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "one warning";
 }
 
 }  // namespace

@@ -441,6 +441,24 @@ TEST_F(PrefsStoreTest, RowsOfTheWrongTypeReadAsTheDefaultWithOneWarningEach) {
     EXPECT_EQ(PrefsStore::getInt("INT_AS_TEXT"), 12);
 }
 
+// Only a table made by hand lets a key be NULL; listing it must skip such rows, not crash on them.
+TEST_F(PrefsStoreTest, RowsWithoutAKeyAreSkippedWithOneWarning) {
+    rawExec(file,
+            "CREATE TABLE prefs (key TEXT, kind INTEGER, int_value INTEGER, text_value TEXT);"
+            "PRAGMA application_id = 1447319635; PRAGMA user_version = 1;"
+            "INSERT INTO prefs VALUES (NULL, 0, 3, NULL);"
+            "INSERT INTO prefs VALUES (NULL, 1, NULL, 'x');"
+            "INSERT INTO prefs VALUES ('GOOD', 1, NULL, 'kept');");
+    ASSERT_TRUE(PrefsStore::open(file));
+    Log::startCapture();
+    const std::vector<std::pair<std::string, PrefsStore::Value>> expected{{"GOOD", std::string("kept")}};
+    EXPECT_EQ(PrefsStore::all(), expected);
+    EXPECT_EQ(PrefsStore::all(), expected);
+    EXPECT_EQ(linesMentioning("warning: ", {file, "without a key"}), 1);
+    EXPECT_EQ(Log::captured().size(), 1u);
+    EXPECT_TRUE(asideFiles(dir.path).empty());
+}
+
 TEST_F(PrefsStoreTest, AStoreOfANewerVersionIsRefusedAndLeftUntouched) {
     ASSERT_TRUE(PrefsStore::open(file));
     PrefsStore::setInt("NUMBEROFGAMES", 26);
