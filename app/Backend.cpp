@@ -21,6 +21,7 @@ engine::WindowBackend::Settings windowSettings(const Options& options) {
         w.y = stored.window.y;
     }
     w.fullscreen = options.fullscreen || stored.fullscreen;
+    w.fitDisplay = !sizeAsked;  // a size asked for on the command line is the player's to keep
     return w;
 }
 

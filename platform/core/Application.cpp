@@ -9,6 +9,7 @@ struct WindowState {
     std::optional<bool> fullscreenRequest;
     WindowPlacement placement;
     std::uint64_t placementChanges = 0;
+    bool fullscreenRefused = false;
 };
 WindowState& window() { return Context::current().part<WindowState>(); }
 }  // namespace
@@ -26,6 +27,12 @@ std::optional<bool> Application::takeFullscreenRequest() {
     return request;
 }
 bool Application::fullscreen() { return window().placement.fullscreen; }
+void Application::notifyFullscreenRefused() { window().fullscreenRefused = true; }
+bool Application::takeFullscreenRefused() {
+    const bool refused = window().fullscreenRefused;
+    window().fullscreenRefused = false;
+    return refused;
+}
 
 void Application::notifyPlacement(const WindowPlacement& placement) {
     WindowState& w = window();

@@ -15,9 +15,9 @@ struct WindowPlacement {
 };
 
 /// What the program's window and the game tell each other beyond input: the window reports that it lost
-/// the focus and where it now is; the game asks it to go full screen or back, or the program to end.
-/// The backend reports and carries out the requests at the start of a frame; the game compares counts, so
-/// no frame can miss a report.
+/// the focus, where it now is and that full screen could not be had; the game asks it to go full screen or back, or the
+/// program to end. The backend reports and carries out the requests at the start of a frame; the game compares counts,
+/// so no frame can miss a report.
 class Application {
 public:
     /// Backend side: the window lost the keyboard focus (or was minimised).
@@ -35,6 +35,10 @@ public:
     static std::optional<bool> takeFullscreenRequest();
     /// Whether the window shows full screen now (as far as the backend could tell).
     static bool fullscreen();
+    /// Backend side: a request for full screen did not take effect; the window stays a window.
+    static void notifyFullscreenRefused();
+    /// Whether one did since the last call (taken once, so that the player is told once).
+    static bool takeFullscreenRefused();
 
     /// Backend side: where the window is now.
     static void notifyPlacement(const WindowPlacement& placement);

@@ -11,6 +11,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/sdl/WindowFit.h"
 #include "platform/sdl/X11Geometry.h"
 
 namespace engine {
@@ -35,30 +36,55 @@ void setIcon(SDL_Window* window) {
     SDL_RWclose(badge);
 }
 
-// Always opened as a window: going full screen is asked afterwards, so that a display without a window
-// manager to answer cannot hold up the start.
 // A place remembered from a screen that is no longer there (a monitor unplugged) would hide the window.
-bool onSomeDisplay(int x, int y, int width, int height) {
+int displayAt(int x, int y, int width, int height) {
     const SDL_Point centre{x + width / 2, y + height / 2};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
     }
-    return false;
+    return -1;
 }
 
-SDL_Window* openWindow(const WindowBackend::Settings& settings) {
+/// The display less its panels and docks, in window coordinates.
+std::optional<Area> usableArea(int display) {
+    SDL_Rect r;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return std::nullopt;
+    return Area{r.x, r.y, r.w, r.h};
+}
+
+FrameExtents frameOf(SDL_Window* window) {
+    FrameExtents f;
+    if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) return FrameExtents{};
+    return f;
+}
+
+// Always opened as a window: going full screen is asked afterwards, so that a display without a window
+// manager to answer cannot hold up the start.
+SDL_Window* openWindow(const WindowBackend::Settings& settings, bool placed) {
     requireDisplay();
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const bool placed = settings.positioned && onSomeDisplay(settings.x, settings.y, settings.width, settings.height);
     if (settings.positioned && !placed) Log::info("The window's remembered place is off every screen; centring it");
-    const int x = placed ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = placed ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    SDL_Window* window = SDL_CreateWindow("Verdax Skies", x, y, settings.width, settings.height, flags);
+    int x = placed ? settings.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = placed ? settings.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int width = settings.width, height = settings.height;
+    // The frame is not known before the window exists: this first fit leaves it out, the one after opening
+    // takes it in.
+    const auto usable = settings.fitDisplay ? usableArea(placed ? displayAt(x, y, width, height) : 0) : std::nullopt;
+    if (usable) {
+        const Area fit = fitWindow(width, height, *usable, FrameExtents{});
+        width = fit.width;
+        height = fit.height;
+        if (!placed) {
+            x = fit.x;
+            y = fit.y;
+        }
+    }
+    SDL_Window* window = SDL_CreateWindow("Verdax Skies", x, y, width, height, flags);
     if (!window)
         throw Backend::Error(std::string("cannot open the window (") + SDL_GetError() +
                              "); --headless runs without a display");
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_SetWindowMinimumSize(window, kLeastWindowWidth, kLeastWindowHeight);
     setIcon(window);
     return window;
 }
@@ -90,13 +116,15 @@ WindowBackend::WindowBackend(const Settings& settings)
     : Backend(settings.width, settings.height),
       settings_(settings),
       video_(SdlVideo::Driver::chosenBySdl),
-      window_(openWindow(settings)),
+      placed_(settings.positioned && displayAt(settings.x, settings.y, settings.width, settings.height) >= 0),
+      window_(openWindow(settings, placed_)),
       sdl_(drawInto(window_.get())),
       canVsync_(reportVsync(sdl_.get())),
       vsync_(canVsync_),
       stage_(sdl_.get(), Stage::Drawing::everyFrame) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warning(std::string("game controllers are not available: ") + SDL_GetError());
+    fitToDisplay();
     fitGameArea();
     if (settings.fullscreen) setFullscreen(true);
     reportPlacement();
@@ -123,6 +151,7 @@ void WindowBackend::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + " (" + SDL_GetError() +
                      "); staying as it was");
+        if (on) Application::notifyFullscreenRefused();
         fullscreen_ = !on;
         fullscreenAsked_.reset();
     } else {
@@ -134,6 +163,25 @@ void WindowBackend::setFullscreen(bool on) {
     }
     fitGameArea();
     reportPlacement();
+}
+
+// Now that the window manager has framed the window, the frame too must fit: every button and the whole wheel
+// in view on a small screen.
+void WindowBackend::fitToDisplay() {
+    if (!settings_.fitDisplay || fullscreen_) return;
+    const auto usable = usableArea(SDL_GetWindowDisplayIndex(window_.get()));
+    if (!usable) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    const FrameExtents frame = frameOf(window_.get());
+    framed_ = frame.top > 0 || frame.left > 0 || frame.bottom > 0 || frame.right > 0;
+    const Area fit = fitWindow(settings_.width, settings_.height, *usable, frame);
+    if (fit.width != w || fit.height != h) SDL_SetWindowSize(window_.get(), fit.width, fit.height);
+    if (!placed_) SDL_SetWindowPosition(window_.get(), fit.x + frame.left, fit.y + frame.top);
+    if (fit.width != settings_.width || fit.height != settings_.height)
+        Log::info("The window is " + std::to_string(fit.width) + "x" + std::to_string(fit.height) + " to fit the " +
+                  std::to_string(usable->width) + "x" + std::to_string(usable->height) + " free of the desktop");
 }
 
 bool WindowBackend::coversDisplay() const {
@@ -165,6 +213,7 @@ void WindowBackend::checkFullscreen() {
                  " s (no window manager answered?); staying in a window");
     fullscreenAsked_.reset();
     fullscreen_ = false;
+    Application::notifyFullscreenRefused();
     SDL_SetWindowFullscreen(window_.get(), 0);
     restoreWindow();
     fitGameArea();
@@ -181,6 +230,13 @@ void WindowBackend::restoreWindow() {
 void WindowBackend::reportPlacement() {
     WindowPlacement p;
     SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
+    // The place to open at next time is the frame's corner: a new window is placed by its frame, and the
+    // inside's corner would move it down (and right) by the frame at every start.
+    if (!fullscreen_) {
+        const FrameExtents frame = frameOf(window_.get());
+        p.x -= frame.left;
+        p.y -= frame.top;
+    }
     SDL_GetWindowSize(window_.get(), &p.width, &p.height);
     p.fullscreen = fullscreen_;
     Application::notifyPlacement(p);
@@ -257,6 +313,14 @@ void WindowBackend::pumpEvents() {
         else
             input_.handle(e);
     }
+    awaitFrame();
+}
+
+// A window manager frames a new window a moment after it opens: once it has, the window is fitted again.
+void WindowBackend::awaitFrame() {
+    if (framed_ || framesAwaited_ >= kFrameWait) return;
+    ++framesAwaited_;
+    fitToDisplay();
 }
 
 void WindowBackend::onWindowEvent(std::uint8_t event) {

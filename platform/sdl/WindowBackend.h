@@ -13,21 +13,23 @@
 
 namespace engine {
 
-/// A resizable window: the game area letterboxed to 9:16 inside it (HiDPI-aware), frames of real length,
+/// A resizable window that fits the display's usable area, the game area letterboxed to 9:16 inside it
+/// (HiDPI-aware), frames of real length,
 /// paced to the player's frame rate (`Time::playerFrameRate`, by default the game's target): with vsync
 /// when that is the display's own rate, else on a clock of our own. Reads the mouse, touches, keys and game
-/// controllers, tells the game when the window loses the focus and where it is, and goes full screen when
-/// asked. A full-screen request that the display does not carry out within a moment (no window manager, say)
-/// is given up: the window stays a window and the log says so; nothing waits for it.
+/// controllers, tells the game when the window loses the focus and where its frame is, and goes full screen
+/// when asked. A full-screen request that the display does not carry out within a moment (no window manager,
+/// say) is given up: the window stays a window, the log says so and the game is told; nothing waits for it.
 class WindowBackend final : public Backend {
 public:
     struct Settings {
         int width = 540;  ///< in window coordinates
         int height = 960;
         bool fullscreen = false;
-        bool positioned = false;  ///< place the window at x, y (else centred)
+        bool positioned = false;  ///< place the window's frame at x, y (else centred)
         int x = 0;
         int y = 0;
+        bool fitDisplay = false;  ///< shrink the window, keeping its shape, where it does not fit the display
     };
 
     /// How long a full-screen request may take before it is given up.
@@ -69,9 +71,17 @@ private:
     void checkFullscreen();
     void reportPlacement();
     void restoreWindow();
+    /// Shrinks (and, unless it has a remembered place, centres) the framed window to fit the display's usable area.
+    void fitToDisplay();
+    /// Fits the window again when the window manager's frame appears, for the first frames.
+    void awaitFrame();
 
     Settings settings_;
     SdlVideo video_;
+    bool placed_;          ///< opened at its remembered place
+    bool framed_ = false;  ///< the window manager's frame is known (and the window fitted with it)
+    int framesAwaited_ = 0;
+    static constexpr int kFrameWait = 120;  ///< frames to look for a frame in: without one there is no manager
     SdlOwned<SDL_Window> window_;
     SdlOwned<SDL_Renderer> sdl_;
     bool canVsync_;  ///< the renderer was made with vsync and can switch it
