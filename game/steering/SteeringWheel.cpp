@@ -112,8 +112,10 @@ void SteeringWheel::ReleaseEvent(const engine::PointerEvent& event) {
 void SteeringWheel::steerWithKeys() {
     using engine::Input;
     using engine::Key;
-    const bool right = Input::keyHeld(Key::right) || Input::keyHeld(Key::d);
-    const bool left = Input::keyHeld(Key::left) || Input::keyHeld(Key::a);
+    using engine::PadButton;
+    const bool right =
+        Input::keyHeld(Key::right) || Input::keyHeld(Key::d) || Input::padButtonHeld(PadButton::dpadRight);
+    const bool left = Input::keyHeld(Key::left) || Input::keyHeld(Key::a) || Input::padButtonHeld(PadButton::dpadLeft);
     const int direction = (right ? 1 : 0) - (left ? 1 : 0);
     keyHeld_ = direction != 0 && !wheelBeingHeld;  // a finger on the wheel wins over the keys
     if (!keyHeld_) return;

@@ -12,6 +12,7 @@ constexpr std::size_t kPadButtons = static_cast<std::size_t>(PadButton::count);
 struct InputState {
     bool held = false, pressed = false, released = false;
     Vec2 position{0.0f};
+    Vec2 pressPosition{0.0f};
     std::array<bool, kKeys> keys{};
     std::array<bool, kKeys> keysPressed{};
     float wheel = 0.0f;
@@ -30,6 +31,7 @@ bool Input::pointerHeld() { return state().held; }
 bool Input::pointerPressedThisFrame() { return state().pressed; }
 bool Input::pointerReleasedThisFrame() { return state().released; }
 Vec2 Input::pointerPosition() { return state().position; }
+Vec2 Input::pointerPressPosition() { return state().pressed ? state().pressPosition : state().position; }
 bool Input::keyHeld(Key key) { return state().keys[index(key)]; }
 bool Input::keyPressedThisFrame(Key key) { return state().keysPressed[index(key)]; }
 float Input::wheelDelta() { return state().wheel; }
@@ -51,7 +53,10 @@ void Input::beginFrame() {
 void Input::pointerDown(const Vec2& p) {
     InputState& s = state();
     s.position = p;
-    if (!s.held) s.pressed = true;
+    if (!s.held) {
+        s.pressed = true;
+        s.pressPosition = p;
+    }
     s.held = true;
 }
 void Input::pointerMove(const Vec2& p) { state().position = p; }

@@ -5,8 +5,29 @@
 
 namespace engine {
 
-/// Keys the game listens to. `alt` stands for either Alt key.
-enum class Key { left, right, up, down, a, d, w, s, escape, p, m, enter, space, f1, f11, alt, backspace, count };
+/// Keys the game listens to. `alt` and `shift` stand for either of their keys.
+enum class Key {
+    left,
+    right,
+    up,
+    down,
+    a,
+    d,
+    w,
+    s,
+    escape,
+    p,
+    m,
+    enter,
+    space,
+    f1,
+    f11,
+    alt,
+    backspace,
+    tab,
+    shift,
+    count
+};
 
 /// Buttons of a game controller, named by their place on a standard pad (A at the bottom of the four).
 enum class PadButton { a, b, x, y, back, start, dpadUp, dpadDown, dpadLeft, dpadRight, count };
@@ -25,6 +46,8 @@ public:
     static bool pointerReleasedThisFrame();
     /// Screen pixels, origin bottom-left.
     static Vec2 pointerPosition();
+    /// Where the pointer went down, when it went down this frame (it may have moved on since): else where it is.
+    static Vec2 pointerPressPosition();
     static bool keyHeld(Key key);
     static bool keyPressedThisFrame(Key key);
     /// Mouse-wheel steps this frame (positive away from the player).

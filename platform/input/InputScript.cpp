@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<const char*, Key>, 17> kKeys{{{"left", Key::left},
+constexpr std::array<std::pair<const char*, Key>, 19> kKeys{{{"left", Key::left},
                                                              {"right", Key::right},
                                                              {"up", Key::up},
                                                              {"down", Key::down},
@@ -36,7 +36,9 @@ constexpr std::array<std::pair<const char*, Key>, 17> kKeys{{{"left", Key::left}
                                                              {"f1", Key::f1},
                                                              {"f11", Key::f11},
                                                              {"alt", Key::alt},
-                                                             {"backspace", Key::backspace}}};
+                                                             {"backspace", Key::backspace},
+                                                             {"tab", Key::tab},
+                                                             {"shift", Key::shift}}};
 
 // SDL's names for the controller's buttons and axes, which players meet in mapping tools too.
 constexpr std::array<std::pair<const char*, PadButton>, 10> kPadButtons{{{"a", PadButton::a},

@@ -72,6 +72,11 @@ std::optional<Key> SdlInput::keyFor(std::int32_t sdlKey) {
             return Key::alt;
         case SDLK_BACKSPACE:
             return Key::backspace;
+        case SDLK_TAB:
+            return Key::tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::shift;
         default:
             return std::nullopt;
     }

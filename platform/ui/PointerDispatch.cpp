@@ -38,7 +38,7 @@ EventTrigger* triggerOn(SceneObject* object) {
 
 }  // namespace
 
-SceneObject* PointerDispatch::handlerAt(Scene& scene, const Vec2& screen) {
+SceneObject* PointerDispatch::topAt(Scene& scene, const Vec2& screen) {
     SceneObject* top = nullptr;
     // Later canvases and later elements are drawn on top: the last hit in drawing order wins.
     for (Canvas* canvas : canvasesInDrawOrder(scene))
@@ -46,6 +46,11 @@ SceneObject* PointerDispatch::handlerAt(Scene& scene, const Vec2& screen) {
             auto* rect = object.get<RectTransform>();
             if (rect && takesPointer(object) && rect->containsScreenPoint(screen)) top = &object;
         });
+    return top;
+}
+
+SceneObject* PointerDispatch::handlerAt(Scene& scene, const Vec2& screen) {
+    SceneObject* top = topAt(scene, screen);
     return top ? nearestHandler(*top) : nullptr;
 }
 
@@ -56,7 +61,9 @@ void PointerDispatch::pollEvents(Scene& scene) {
     const bool held = Input::pointerHeld();
     // A press from an earlier frame that ended before this frame's new press.
     if (released && tracking_ && pressed && held) up(scene, at);
-    if (pressed) down(scene, at);
+    // The press goes where it began, and a move in the same frame is its first drag.
+    if (pressed) down(scene, Input::pointerPressPosition());
+    if (held && tracking_ && !pressed) handOver(scene, at);
     if (held && tracking_) drag(at);
     if (released && !held && tracking_) up(scene, at);
     if (auto* b = buttonOn(pressed_.get()))
@@ -67,11 +74,30 @@ void PointerDispatch::down(Scene& scene, const Vec2& at) {
     release();
     tracking_ = true;
     event_ = PointerEvent{at, at, Vec2{0.0f}, 0};
-    SceneObject* handler = handlerAt(scene, at);
-    if (!handler) return;
+    SceneObject* top = topAt(scene, at);
+    SceneObject* handler = top ? nearestHandler(*top) : nullptr;
+    if (!handler) {
+        swallowed_ = top != nullptr;
+        if (top) swallowedBy_ = top->ref();
+        return;
+    }
     pressed_ = handler->ref();
     if (auto* b = buttonOn(handler); b && b->interactable) b->pressed = true;
     if (auto* t = triggerOn(handler)) t->raise(EventTrigger::EventType::pointerDown, event_);
+}
+
+void PointerDispatch::handOver(Scene& scene, const Vec2& at) {
+    if (!swallowed_ || (swallowedBy_ && swallowedBy_->activeInHierarchy())) return;
+    swallowed_ = false;
+    swallowedBy_ = {};
+    // The panel that took the press has closed (a pause resumed under a held finger): an element that follows a
+    // drag under the pointer takes it as a press from here on. A button does not: a lift is not meant as a click.
+    SceneObject* handler = handlerAt(scene, at);
+    auto* trigger = handler && !buttonOn(handler) ? triggerOn(handler) : nullptr;
+    if (!trigger) return;
+    pressed_ = handler->ref();
+    event_ = PointerEvent{at, at, Vec2{0.0f}, 0};
+    trigger->raise(EventTrigger::EventType::pointerDown, event_);
 }
 
 void PointerDispatch::drag(const Vec2& at) {
@@ -87,6 +113,8 @@ void PointerDispatch::up(Scene& scene, const Vec2& at) {
     SceneObject* handler = pressed_.get();
     tracking_ = false;
     pressed_ = {};
+    swallowedBy_ = {};
+    swallowed_ = false;
     if (!handler) return;
     if (auto* t = triggerOn(handler)) t->raise(EventTrigger::EventType::pointerUp, event_);
     if (auto* b = handler->get<Button>()) {
@@ -99,6 +127,8 @@ void PointerDispatch::up(Scene& scene, const Vec2& at) {
 void PointerDispatch::release() {
     if (auto* b = pressed_ ? pressed_->get<Button>() : nullptr) b->pressed = false;
     pressed_ = {};
+    swallowedBy_ = {};
+    swallowed_ = false;
     tracking_ = false;
 }
 
