@@ -10,6 +10,7 @@
 #include "platform/services/NativeDialogs.h"
 #include "platform/services/ServiceOverlays.h"
 #include "screens/GUIManager.h"
+#include "screens/GameOverGUI.h"
 #include "screens/PadNavigation.h"
 #include "screens/SettingsGUI.h"
 #include "screens/Toast.h"
@@ -64,12 +65,15 @@ void DesktopShortcuts::togglePause() {
 void DesktopShortcuts::back() {
     // A frozen screen over the menu's is closed first; on the menu itself back means leaving the game.
     const bool frozen = shown(tutorialClose) || shown(resumeButton);
+    GameOverGUI* over = GUIManager::instance ? GUIManager::instance->gameOverGUI.get() : nullptr;
     if (settingsOpen())
         settings->OnBackButtonClick();
     else if (shown(oneMoreChanceDecline) && !frozen)
         press(oneMoreChanceDecline.get());  // the offer never stands between the player and the next run
     else if (onMenu() && !frozen)
         askToQuit();
+    else if (over && over->object().activeInHierarchy() && !frozen)
+        over->GoToMenu();  // a run that is over has nothing to pause: back is the way home
     else
         togglePause();
 }
@@ -95,12 +99,21 @@ void DesktopShortcuts::toggleFullscreen() {
         engine::Application::requestFullscreen(!engine::Application::fullscreen());
 }
 
+void DesktopShortcuts::overlayEnter(engine::Button* focused) {
+    // Once the player has walked the focus Enter presses where it is; otherwise the overlay's primary button.
+    if (PadNavigation::walkedNow())
+        press(focused);
+    else
+        engine::ServiceOverlays::pressPrimary();
+}
+
 void DesktopShortcuts::onUpdate() {
     const std::uint64_t losses = engine::Application::focusLossCount();
     if (losses != focusLosses_) {
         focusLosses_ = losses;
         if (shown(pauseButton) && !shown(resumeButton) && !shown(tutorialClose)) press(pauseButton.get());
     }
+    if (engine::Application::takeFullscreenRefused()) Toast::show("Full screen is not available on this display");
     const bool alt = Input::keyHeld(Key::alt);
     if (Input::keyPressedThisFrame(Key::f11) || (alt && Input::keyPressedThisFrame(Key::enter))) toggleFullscreen();
     engine::Button* focused = navigation ? navigation->focused() : nullptr;
@@ -110,6 +123,8 @@ void DesktopShortcuts::onUpdate() {
             engine::ServiceOverlays::closeTop();
         else if (Input::padButtonPressedThisFrame(PadButton::a))
             press(focused);
+        else if (!alt && (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space)))
+            overlayEnter(focused);
         return;
     }
     if (SettingsGUI::typing()) return;  // the letters and Enter belong to the name being typed
@@ -119,7 +134,9 @@ void DesktopShortcuts::onUpdate() {
     if (onMenu() && !settingsOpen() && (Input::keyPressedThisFrame(Key::f1) || Input::keyPressedThisFrame(Key::s)) &&
         settings)
         settings->Open();
-    if (!alt && (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space))) press(mainButton());
+    // Once the player has walked the focus, Enter presses where it is, as A does.
+    engine::Button* keyTarget = PadNavigation::walkedNow() ? focused : mainButton();
+    if (!alt && (Input::keyPressedThisFrame(Key::enter) || Input::keyPressedThisFrame(Key::space))) press(keyTarget);
     if (Input::padButtonPressedThisFrame(PadButton::a)) press(focused ? focused : mainButton());
     if (Input::keyPressedThisFrame(Key::m)) toggleMute();
     if (navigation) navigation->setPreferred(mainButton());

@@ -9,10 +9,11 @@ class SettingsGUI;
 
 /// The keyboard, the game controller and the window on the desktop: Esc or P pauses and resumes a run
 /// (and closes the tutorial), losing the focus pauses a run, Enter or Space presses the main button of
-/// the screen in front, M mutes, F1 or S opens the settings from the menu, F11 or Alt+Enter switches
-/// full screen, Esc on the offer of one more chance declines it, and Esc on the menu asks whether to quit. On a
-/// controller A presses the focused button, B goes back as Esc does and Start pauses. Every key goes through the same
-/// button presses as the pointer.
+/// the screen in front (or the focused one, once the arrows or Tab walked the focus; over a dialog or an
+/// ad its primary button), M mutes, F1 or S opens the settings from the menu, F11 or Alt+Enter switches
+/// full screen, Esc on the offer of one more chance declines it, Esc on the game over goes to the menu, and
+/// Esc on the menu asks whether to quit. On a controller A presses the focused button, B goes back as Esc
+/// does and Start pauses. Every key goes through the same button presses as the pointer.
 class DesktopShortcuts : public engine::Component {
 public:
     engine::Ref<engine::Button> playButton;            ///< the main menu's play
@@ -38,6 +39,8 @@ private:
     void togglePause();
     void toggleMute();
     void toggleFullscreen();
+    /// What Enter and Space do over a dialog or an ad.
+    void overlayEnter(engine::Button* focused);
     /// What Esc and B do: close the screen in front, or pause, or on the menu ask to quit.
     void back();
     bool settingsOpen() const;

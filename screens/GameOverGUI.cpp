@@ -77,6 +77,14 @@ void GameOverGUI::OnPlayButtonClick() {
     for (engine::Button* b : object().getAllInChildren<engine::Button>()) b->interactable = false;
 }
 
+void GameOverGUI::GoToMenu() {
+    if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    MainMenuGUI::startRunOnNextLoad = false;
+    scene().requestReload();
+    for (engine::Button* b : object().getAllInChildren<engine::Button>()) b->interactable = false;
+}
+
 void GameOverGUI::OnBallShopClick() {
     // After play was pressed the scene is about to reload: the shop would open for a single frame.
     if (!object().activeInHierarchy() || scene().reloadPending()) return;

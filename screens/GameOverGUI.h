@@ -21,6 +21,8 @@ public:
     void OnShareButtonClick();
     void OnPlayButtonClick();
     void OnBallShopClick();
+    /// Back to the main menu (Esc or B on this screen): a reload that does not fly at once, as play does.
+    void GoToMenu();
     void Deactivate();
     /// What a closed coin video does: with `watched` a grant of coins, otherwise nothing but the event.
     void coinReward(bool watched);

@@ -9,6 +9,7 @@
 #include "platform/services/ServiceOverlays.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/GUIManager.h"
+#include "screens/SettingsGUI.h"
 
 using engine::FocusDirection;
 using engine::Input;
@@ -25,6 +26,25 @@ bool PadNavigation::walking() const {
 
 engine::Button* PadNavigation::focused() const { return walking() ? focused_.get() : nullptr; }
 
+bool PadNavigation::keyStepThisFrame(FocusDirection& direction) {
+    using engine::Key;
+    if (SettingsGUI::typing()) return false;  // the keys belong to the name being typed
+    if (Input::keyPressedThisFrame(Key::tab)) {
+        direction = Input::keyHeld(Key::shift) ? FocusDirection::previous : FocusDirection::next;
+        return true;
+    }
+    const std::pair<Key, FocusDirection> keys[] = {{Key::up, FocusDirection::up},
+                                                   {Key::down, FocusDirection::down},
+                                                   {Key::left, FocusDirection::left},
+                                                   {Key::right, FocusDirection::right}};
+    for (const auto& [key, d] : keys)
+        if (Input::keyPressedThisFrame(key)) {
+            direction = d;
+            return true;
+        }
+    return false;
+}
+
 bool PadNavigation::stepThisFrame(FocusDirection& direction) {
     const std::pair<PadButton, FocusDirection> pad[] = {{PadButton::dpadUp, FocusDirection::up},
                                                         {PadButton::dpadDown, FocusDirection::down},
@@ -35,6 +55,7 @@ bool PadNavigation::stepThisFrame(FocusDirection& direction) {
             direction = d;
             return true;
         }
+    if (keyStepThisFrame(direction)) return true;
     // The stick steps once each time it leaves the centre, like a d-pad press.
     const float x = Input::padAxis(PadAxis::leftX), y = Input::padAxis(PadAxis::leftY);
     const bool out = std::max(std::fabs(x), std::fabs(y)) >= stickThreshold;

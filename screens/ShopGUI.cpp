@@ -12,6 +12,7 @@
 #include "platform/services/ServiceOverlays.h"
 #include "screens/GUIManager.h"
 #include "screens/MainMenuGUI.h"
+#include "screens/PadNavigation.h"
 #include "screens/Toast.h"
 
 namespace {
@@ -79,7 +80,8 @@ void ShopGUI::onLateUpdate() {
         OnBackButtonClick();
         return;
     }
-    if (!engine::Input::keyPressedThisFrame(engine::Key::enter)) return;
+    // Once the focus was walked Enter presses the focused button instead.
+    if (!engine::Input::keyPressedThisFrame(engine::Key::enter) || PadNavigation::walkedNow()) return;
     const engine::Ref<ShopItem> item = ShopHandler::instance ? ShopHandler::instance->selectedItem : nullptr;
     if (!item) return;
     if (item->unlocked)

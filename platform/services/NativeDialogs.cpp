@@ -72,6 +72,21 @@ bool NativeDialogs::press(const std::string& buttonTitle) {
     return false;
 }
 
+int NativeDialogs::primaryButton(const Dialog& d) {
+    const int n = static_cast<int>(d.buttons.size());
+    if (n == 0) return -1;
+    return d.rateButton >= 0 && d.rateButton < n ? d.rateButton : 0;
+}
+
+bool NativeDialogs::pressPrimary() {
+    State& s = state();
+    if (s.open.empty()) return false;
+    const Dialog& d = s.open.back().dialog;
+    const int primary = primaryButton(d);
+    if (primary < 0) return false;
+    return press(d.buttons[static_cast<std::size_t>(primary)].title);
+}
+
 bool NativeDialogs::dismiss() {
     State& s = state();
     if (s.open.empty()) return false;
@@ -101,7 +116,7 @@ void DialogOverlay::refresh() {
     // orange (a rate dialog's rate button, otherwise the first), the next in blue, any others outlined.
     const int n = static_cast<int>(d.buttons.size());
     std::vector<int> order;
-    const int primary = d.rateButton >= 0 && d.rateButton < n ? d.rateButton : 0;
+    const int primary = NativeDialogs::primaryButton(d);
     if (n > 0) order.push_back(primary);
     for (int i = 0; i < n; ++i)
         if (i != primary) order.push_back(i);

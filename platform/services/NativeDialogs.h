@@ -40,6 +40,10 @@ public:
     static int shownCount();  ///< dialogs shown since the last reset (or since the engine context began)
     /// The player presses the button with this title on the top dialog; false when there is none.
     static bool press(const std::string& buttonTitle);
+    /// The player presses the top dialog's primary button (Enter); false when there is none.
+    static bool pressPrimary();
+    /// The primary button of a dialog: its rate button, else its first; -1 when it has no buttons.
+    static int primaryButton(const Dialog& dialog);
     /// The player closes the top dialog without a button.
     static bool dismiss();
     static void reset();

@@ -42,6 +42,15 @@ bool ServiceOverlays::closeTop() {
     return false;
 }
 
+bool ServiceOverlays::pressPrimary() {
+    if (!NativeDialogs::open().empty()) return NativeDialogs::pressPrimary();
+    if (ShareSheet::current) {
+        ShareSheet::openFolder();
+        return true;
+    }
+    return closeTop();
+}
+
 namespace {
 std::optional<Vec2> centreOf(SceneObject* root, const std::string& name) {
     if (!root) return std::nullopt;

@@ -25,8 +25,21 @@ Vec2 unit(FocusDirection d) {
             return {-1.0f, 0.0f};
         case FocusDirection::right:
             return {1.0f, 0.0f};
+        case FocusDirection::next:
+        case FocusDirection::previous:
+            break;
     }
     return {0.0f, 0.0f};
+}
+
+Button* inReadingOrder(const std::vector<Button*>& candidates, const Button& from, bool backwards) {
+    if (candidates.empty()) return nullptr;
+    const auto at = std::find(candidates.begin(), candidates.end(), &from);
+    if (at == candidates.end()) return candidates.front();
+    const auto n = static_cast<std::ptrdiff_t>(candidates.size());
+    const std::ptrdiff_t i = (at - candidates.begin() + (backwards ? n - 1 : 1)) % n;
+    Button* next = candidates[static_cast<std::size_t>(i)];
+    return next == &from ? nullptr : next;
 }
 
 }  // namespace
@@ -54,6 +67,8 @@ std::vector<Button*> focusableButtons(Scene& scene) {
 }
 
 Button* nextFocus(const std::vector<Button*>& candidates, const Button& from, FocusDirection direction) {
+    if (direction == FocusDirection::next || direction == FocusDirection::previous)
+        return inReadingOrder(candidates, from, direction == FocusDirection::previous);
     const Vec2 origin = centreOf(from);
     const Vec2 ahead = unit(direction);
     const Vec2 side{ahead.y, -ahead.x};

@@ -104,7 +104,7 @@ TEST(EndToEnd, BadInputExitsTwoWithOneLineNamingTheProblemBeforeAnyFrame) {
     const std::vector<Case> cases = {
         {"[{\"frame\": 1, \"type\": ", {}, "moves.json: not valid JSON"},
         {R"([{"frame": 1, "type": "swipe", "x": 1, "y": 1}])", {}, "moves.json: event 0: unknown type \"swipe\""},
-        {R"([{"frame": 1, "type": "keydown", "key": "tab"}])", {}, "unknown key \"tab\""},
+        {R"([{"frame": 1, "type": "keydown", "key": "f2"}])", {}, "unknown key \"f2\""},
         {R"([{"frame": 1, "type": "press", "y": 1}])", {}, "missing field \"x\""},
         {R"([{"type": "press", "x": 1, "y": 1}])", {}, "missing field \"frame\""},
         {R"([{"frame": 1, "type": "press", "x": 600, "y": 1}])", {}, "outside the game area"},

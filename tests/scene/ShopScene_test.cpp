@@ -140,6 +140,10 @@ TEST_F(ShopSceneTest, ADialogInFrontOfTheShopTakesTheKeysAndThePointer) {
     const float row = ShopItemContainer::instance->transform().position().x;
     key(engine::Key::right);
     key(engine::Key::enter);
+    EXPECT_TRUE(engine::NativeDialogs::open().empty()) << "Enter answers the dialog, not the shop";
+    EXPECT_FLOAT_EQ(ShopItemContainer::instance->transform().position().x, row);
+    Util::ShowPopUp("Thanks!", "Enjoy");
+    frame();
     engine::Input::pointerDown({400, 480});
     frame();
     engine::Input::pointerMove({300, 480});

@@ -52,8 +52,11 @@ TEST_F(ModalKeysTest, KeysGoToTheDialogInFrontNotToTheScreensBehind) {
     scene->load();
     settle();
     Util::ShowPopUp("Thanks!", "Enjoy");
-    key(engine::Key::enter);  // would press play on the menu behind
+    key(engine::Key::enter);  // answers the dialog; it would press play on the menu behind
+    EXPECT_TRUE(engine::NativeDialogs::open().empty()) << "Enter presses the dialog's button";
+    EXPECT_FALSE(engine::Log::contains("dismiss listener"));
     EXPECT_EQ(VerdaxGameManager::instance->gameState, VerdaxGameManager::GameState::menu);
+    Util::ShowPopUp("Thanks!", "Enjoy");
     key(engine::Key::escape);
     EXPECT_TRUE(engine::NativeDialogs::open().empty());
     EXPECT_TRUE(engine::Log::contains("dismiss listener"));
