@@ -1,9 +1,12 @@
 #include "game/steering/SteeringWheel.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/PointerDispatch.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
 
@@ -159,22 +162,74 @@ TEST_F(SteeringWheelTest, APausedGameHoldsAReleasedWheel) {
     Time::setTimeScale(1.0f);
 }
 
-TEST_F(SteeringWheelTest, KeysTurnTheWheelAsAFingerWouldAndLetItSpringBack) {
+TEST_F(SteeringWheelTest, KeysAndTheDPadTurnTheWheelAsAFingerWouldAndLetItSpringBack) {
     struct Case {
-        Key key;
+        std::optional<Key> key;
+        std::optional<PadButton> pad;
         float sign;
     };
-    for (const Case c : {Case{Key::right, 1}, Case{Key::d, 1}, Case{Key::left, -1}, Case{Key::a, -1}}) {
+    const Case cases[] = {{Key::right, {}, 1},           {Key::d, {}, 1},
+                          {Key::left, {}, -1},           {Key::a, {}, -1},
+                          {{}, PadButton::dpadRight, 1}, {{}, PadButton::dpadLeft, -1}};
+    for (const Case& c : cases) {
         wheel->wheelAngle = 0.0f;
-        Input::keyDown(c.key);
+        if (c.key) Input::keyDown(*c.key);
+        if (c.pad) Input::padButtonDown(*c.pad);
         frames(25);  // half a second at 360 degrees per second
         EXPECT_NEAR(wheel->wheelAngle, c.sign * 180.0f, 1e-2f);
         frames(25);
         EXPECT_NEAR(wheel->wheelAngle, c.sign * 260.0f, 1e-2f) << "full lock, no further";
-        Input::keyUp(c.key);
+        if (c.key) Input::keyUp(*c.key);
+        if (c.pad) Input::padButtonUp(*c.pad);
         frames(1);
         EXPECT_NEAR(wheel->wheelAngle, c.sign * 256.0f, 1e-2f) << "released: back at the wheel's own speed";
     }
+}
+
+// Through the pointer's dispatch, as in the game: what a finger draws is what the wheel turns, also when the
+// press and the first move fall in one frame, and also when the press began on the pause screen.
+TEST_F(SteeringWheelTest, AQuarterTurnDrawnIsAQuarterTurnFromTheFirstFrameAndAfterAPause) {
+    struct Feeder : FrameSystem {
+        std::vector<std::function<void()>> next;
+        void pollEvents(Scene&) override {
+            Input::beginFrame();
+            for (auto& f : next) f();
+            next.clear();
+        }
+    } input;
+    PointerDispatch dispatch;
+    const auto on = [](float deg) { return at(deg, 80.0f); };  // on the wheel's picture, 200 px wide
+    scene->addSystem(&input);
+    scene->addSystem(&dispatch);
+    const auto drawQuarter = [&](float from) {
+        for (float a = from + 10.0f; a <= from + 90.0f + 1e-3f; a += 10.0f) {
+            input.next.push_back([p = on(a)] { Input::pointerMove(p); });
+            frames(1);
+        }
+    };
+
+    input.next.push_back([on] { Input::pointerDown(on(0)); });
+    input.next.push_back([on] { Input::pointerMove(on(10)); });
+    drawQuarter(10.0f);
+    EXPECT_NEAR(wheel->wheelAngle, 100.0f, 1e-2f) << "the press's own frame turned 10 of the 100 degrees";
+    input.next.push_back([on] { Input::pointerUp(on(100)); });
+    frames(60);
+
+    SceneObject& pausePanel = scene->create("Pause");
+    pausePanel.add<Canvas>().sortingOrder = 10;
+    pausePanel.add<RectTransform>();
+    pausePanel.add<Image>();  // over the whole screen, taking the press
+    input.next.push_back([on] { Input::pointerDown(on(0)); });
+    frames(1);
+    EXPECT_FALSE(wheel->wheelBeingHeld);
+    pausePanel.setActive(false);
+    drawQuarter(0.0f);
+    EXPECT_TRUE(wheel->wheelBeingHeld) << "the resumed game's wheel took the finger";
+    EXPECT_NEAR(wheel->wheelAngle, 80.0f, 1e-2f) << "from where the finger was at the resume";
+    input.next.push_back([on] { Input::pointerUp(on(90)); });
+    frames(1);
+    scene->removeSystem(&dispatch);
+    scene->removeSystem(&input);
 }
 
 /// Records the wheel angle that the physics steps see.

@@ -167,4 +167,71 @@ TEST_F(PointerDispatchTest, TriggersHearDownDragAndUpWithScreenPositions) {
     EXPECT_EQ(heard, (std::vector<std::string>{"0@405,0", "1@670,265", "2@670,0"}));
 }
 
+// Helpers for the stories below: a trigger that writes down what it hears, as "down@x", "drag@x", "up@x".
+std::vector<std::string>& listen(engine::SceneObject& o) {
+    static std::vector<std::string> heard;
+    heard.clear();
+    auto& trigger = o.add<engine::EventTrigger>();
+    const std::pair<engine::EventTrigger::EventType, const char*> names[] = {
+        {engine::EventTrigger::EventType::pointerDown, "down"},
+        {engine::EventTrigger::EventType::drag, "drag"},
+        {engine::EventTrigger::EventType::pointerUp, "up"}};
+    for (const auto& [type, name] : names)
+        trigger.triggers.push_back({type, [name](const engine::PointerEvent& e) {
+                                        heard.push_back(std::string(name) + "@" +
+                                                        std::to_string(static_cast<int>(e.position.x)));
+                                    }});
+    return heard;
+}
+
+TEST_F(PointerDispatchTest, APressAndAMoveInOneFrameArePressWhereItBeganAndThenADrag) {
+    auto& c = canvas(0);
+    auto& heard = listen(element(c, "wheel", {0, 0}, {400, 400}));
+    press(centre);
+    move(centre + Vec2(60, 0));
+    frames(1);
+    release(centre + Vec2(60, 0));
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down@270", "drag@330", "up@330"}));
+
+    // A click within one frame that moved: pressed where it began, released where it ended.
+    heard.clear();
+    press(centre - Vec2(180, 0));  // beside the wheel: it hears nothing
+    move(centre);
+    release(centre);
+    frames(1);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(PointerDispatchTest, APressOnAPanelThatClosesPassesToTheTriggerUnderItButNotToAButton) {
+    auto& c = canvas(0);
+    auto& heard = listen(element(c, "wheel", {0, -300}, {400, 400}));  // (270, 330) on screen
+    auto& b = button(c, "pause", {0, 300});                            // (270, 630)
+    auto& panel = element(canvas(10), "pause panel", {0, 0}, {1080, 1920});
+    press(centre - Vec2(0, 150));
+    frames(1);
+    EXPECT_TRUE(heard.empty()) << "the panel takes the press";
+    panel.setActive(false);  // the game resumes under the held finger
+    move(centre - Vec2(-40, 150));
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down@310"})) << "taken where the finger is now";
+    move(centre - Vec2(-80, 150));
+    frames(1);
+    release(centre - Vec2(-80, 150));
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down@310", "drag@350", "up@350"}));
+
+    // Over a button a press that outlives its panel stays with nobody: lifting it is no click.
+    panel.setActive(true);
+    press(centre + Vec2(0, 150));
+    frames(1);
+    panel.setActive(false);
+    move(centre + Vec2(10, 150));
+    frames(1);
+    EXPECT_FALSE(b.pressed);
+    release(centre + Vec2(10, 150));
+    frames(1);
+    EXPECT_TRUE(clicks.empty());
+}
+
 }  // namespace
