@@ -92,6 +92,34 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     return true;
 }
 
+namespace {
+std::string shellQuoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
+bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen) {
+    const char* xvfb = access("/usr/bin/xvfb-run", X_OK) == 0 ? "/usr/bin/xvfb-run" : nullptr;
+    const char* openbox = access("/usr/bin/openbox", X_OK) == 0 ? "/usr/bin/openbox" : nullptr;
+    if (!xvfb || !openbox) return false;
+    // The manager starts the game once it manages the display, and leaves when the game has ended.
+    std::string game = shellQuoted(VERDAX_BINARY) + " --data-dir " + shellQuoted(dataDir_);
+    for (const std::string& f : flags) game += " " + shellQuoted(f);
+    const std::string rc = path("game-rc");
+    std::filesystem::remove(rc);
+    write("game.sh", "#!/bin/sh\n" + game + "\necho $? > " + shellQuoted(rc) + "\n" + openbox + " --exit\n");
+    std::filesystem::permissions(path("game.sh"), std::filesystem::perms::owner_all);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = environment;
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    spawn({xvfb, "-a", "-s", "-screen 0 " + screen + "x24", openbox, "--startup", path("game.sh")}, env);
+    const std::string code = readFile(rc);
+    exitCode_ = code.empty() ? -1 : std::atoi(code.c_str());
+    return true;
+}
+
 void Run::launch(const std::vector<std::string>& flags) {
     chooseClassicInAFreshFolder();
     std::vector<std::string> args{VERDAX_BINARY, "--headless", "--data-dir", dataDir_};

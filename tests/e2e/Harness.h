@@ -48,6 +48,9 @@ public:
     int wait();
     /// Runs it in a window on a virtual X display (xvfb-run); false when there is no xvfb-run.
     bool startInWindow(const std::vector<std::string>& flags);
+    /// Runs it in a window under a window manager (openbox) on a virtual X display of `screen` ("1366x768");
+    /// false when xvfb-run or openbox is missing. The game's exit code is exitCode().
+    bool startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen);
 
     /// A fresh data folder gets a store in which the player chose Classic before the first run starts, so
     /// that a story flies today's game from its first run; false leaves a newcomer's folder (first flights).

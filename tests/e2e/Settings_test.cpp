@@ -245,19 +245,19 @@ TEST(EndToEndSettings, AControllerPlaysTheWholeRoad) {
 TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
     e2e::Run run;
     const std::string report = run.path("r.json");
-    const auto givenUp = [&run] {
+    const auto inLog = [&run](const std::string& line) {
         std::size_t n = 0;
         const std::string log = run.log();
-        for (auto at = log.find("full screen did not take effect"); at != std::string::npos;
-             at = log.find("full screen did not take effect", at + 1))
-            ++n;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
         return n;
     };
+    const auto givenUp = [&inLog] { return inLog("full screen did not take effect"); };
     if (!run.startInWindow({"--frames", "200", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     // SDL reports the screen's size at once; only the X server knows the window kept its own.
     EXPECT_EQ(givenUp(), 1u) << run.log();
     EXPECT_EQ(run.log().find("Full screen on"), std::string::npos) << run.log();
+    EXPECT_EQ(inLog("Toast: Full screen is not available on this display"), 1u) << "the player is told on screen";
     EXPECT_EQ(run.report(report)["settings"]["window"]["fullscreen"], false);
     const auto first = run.store();
     EXPECT_TRUE(!first.count("settingFullscreen") || first.at("settingFullscreen") == "0")
@@ -267,6 +267,7 @@ TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
                        run.write("f11.json", script({key(20, "f11")})), "--report", report});
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     EXPECT_EQ(givenUp(), 2u);
+    EXPECT_EQ(inLog("Toast: Full screen is not available"), 2u) << "F11 is answered too";
     const auto store = run.store();
     EXPECT_EQ(store.at("settingFullscreen"), "0") << "a full screen that did not take is stored as off";
     EXPECT_EQ(store.at("settingWindowWidth"), "500") << "the window's own size, not the screen's";
