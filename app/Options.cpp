@@ -112,12 +112,14 @@ std::string helpFooter(const std::string& dataDir) {
     return "\nControls:\n"
            "  Left/Right, A/D, or drag the wheel   steer the plane\n"
            "  Esc or P                             pause and resume\n"
-           "  Enter or Space                       the screen's main button\n"
+           "  Enter or Space                       the screen's main button, or the focused one\n"
+           "  Up/Down/Left/Right, Tab, Shift+Tab   walk the buttons (outside a run)\n"
            "  M                                    sound on and off\n"
            "  Left/Right in the shop               the next plane\n"
            "  F1 or S on the menu                  settings (also the gear button)\n"
            "  F11 or Alt+Enter                     full screen on and off\n"
            "  Esc on the menu                      quit\n"
+           "  Esc on the game over                 back to the menu\n"
            "  controller                           left stick or d-pad steers, A presses, B back, Start pauses\n"
            "\nFiles:\n"
            "  data folder    " +
@@ -177,7 +179,7 @@ void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
     app.add_flag("--ads-everywhere", o.adsEverywhere,
                  "show the banner and the interstitials too, as on a phone (the desktop shows only the videos you "
                  "ask for)");
-    app.add_option("--window", t.window, "window size WxH (default 540x960)");
+    app.add_option("--window", t.window, "window size WxH, kept as asked (default 540x960, smaller on a small screen)");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
     app.add_option(
         "--fps", t.fps,
