@@ -176,8 +176,8 @@ std::vector<std::string>& listen(engine::SceneObject& o) {
         {engine::EventTrigger::EventType::pointerDown, "down"},
         {engine::EventTrigger::EventType::drag, "drag"},
         {engine::EventTrigger::EventType::pointerUp, "up"}};
-    for (const auto& [type, name] : names)
-        trigger.triggers.push_back({type, [name](const engine::PointerEvent& e) {
+    for (const auto& entry : names)
+        trigger.triggers.push_back({entry.first, [name = entry.second](const engine::PointerEvent& e) {
                                         heard.push_back(std::string(name) + "@" +
                                                         std::to_string(static_cast<int>(e.position.x)));
                                     }});
