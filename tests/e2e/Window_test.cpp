@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "Harness.h"
 
 // The window on a small desktop, under a window manager that frames it.
+
+// The CI machine installs openbox with the tests' packages: there a missing one is a fault, not a skip.
+#define SKIP_WITHOUT_WINDOW_MANAGER()                                                          \
+    do {                                                                                       \
+        if (std::getenv("CI") && std::string(std::getenv("CI")) == "true")                     \
+            FAIL() << "CI=true but no xvfb-run or no openbox (scripts/packages.txt has them)"; \
+        GTEST_SKIP() << "no xvfb-run or no openbox";                                           \
+    } while (false)
+
 namespace {
 
 struct Placement {
@@ -27,7 +37,7 @@ std::optional<Placement> startOnSmallScreen(e2e::Run& run) {
 TEST(EndToEndWindow, TheFirstWindowFitsASmallScreenAndOpensAgainWhereItWas) {
     e2e::Run run;
     const auto first = startOnSmallScreen(run);
-    if (!first) GTEST_SKIP() << "no xvfb-run or no openbox";
+    if (!first) SKIP_WITHOUT_WINDOW_MANAGER();
     EXPECT_LT(first->height, 768) << "room for the title bar";
     EXPECT_GT(first->height, 640) << "as large as fits";
     EXPECT_NEAR(first->width * 16.0 / 9.0, first->height, 2.0) << first->width << "x" << first->height;
@@ -45,7 +55,7 @@ TEST(EndToEndWindow, AnAskedSizeIsKept) {
     e2e::Run run;
     const std::string report = run.path("r.json");
     if (!run.startUnderWindowManager({"--frames", "60", "--window", "500x900", "--report", report}, "1366x768"))
-        GTEST_SKIP() << "no xvfb-run or no openbox";
+        SKIP_WITHOUT_WINDOW_MANAGER();
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     const auto w = run.report(report)["settings"]["window"];
     EXPECT_EQ(w["width"], 500);
