@@ -65,6 +65,7 @@ public:
     GeometryBatch& batch() { return batch_; }
     /// Drawn after the cameras, with the renderer's textures and batch.
     void setOverlay(std::unique_ptr<ScreenOverlay> overlay) { overlay_ = std::move(overlay); }
+    ScreenOverlay* overlay() const { return overlay_.get(); }
 
 private:
     struct Item {

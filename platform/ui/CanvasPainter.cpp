@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "platform/render/GeometryBatch.h"
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InterfaceWalk.h"
-#include "platform/ui/TextWrap.h"
+#include "platform/ui/TextFit.h"
 
 namespace engine {
 namespace {
 
 const Vec2 kFullUv[4] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) lines.push_back(line);
-    if (!text.empty() && text.back() == '\n') lines.emplace_back();
-    return lines;
-}
 
 /// The part of `r` that shows the texture at its own shape, centred; all of `r` when either has no size.
 Rect keptAspect(const Rect& r, const TextureCache::Texture* tex) {
@@ -56,6 +46,7 @@ int CanvasPainter::draw(Scene& scene, int areaX, int areaY, int areaHeight) {
     originX_ = static_cast<float>(areaX);
     originY_ = static_cast<float>(areaY + areaHeight);
     int drawn = 0;
+    drawnTexts_.clear();
     for (Canvas* canvas : canvasesInDrawOrder(scene))
         walkInterface(canvas->object(), 1.0f,
                       [&](SceneObject& object, float alpha) { drawn += drawElement(object, alpha); });
@@ -121,25 +112,21 @@ int CanvasPainter::drawImage(const Image& image, const Placement& at) {
 int CanvasPainter::drawText(const Text& text, const Placement& at) {
     const float pixelScale = at.pixelScale;
     const Rgba color = text.color * at.tint * Rgba(1.0f, 1.0f, 1.0f, at.alpha);
-    const int px = std::clamp(static_cast<int>(std::lround(text.fontSize * pixelScale)), 1, 512);
     if (!(color.a > 0.0f)) return 0;
     const Rect& r = at.rect;
-    const std::vector<std::string> lines =
-        text.wordWrap ? wrapText(text.text, r.width,
-                                 [&](const std::string& s) {
-                                     return static_cast<float>(texts_.width(s, px, text.bold)) / pixelScale;
-                                 })
-                      : splitLines(text.text);
-    const float skip = static_cast<float>(texts_.lineSkip(px, text.bold)) / pixelScale;
-    float top = r.y + r.height * 0.5f + skip * static_cast<float>(lines.size()) * 0.5f;
+    const FittedText fitted = fitText(text, r, pixelScale, texts_);
+    const float skip = static_cast<float>(texts_.lineSkip(fitted.pixelSize, text.bold)) / pixelScale;
+    float top = r.y + r.height * 0.5f + skip * static_cast<float>(fitted.lines.size()) * 0.5f;
     int drawn = 0;
-    for (const std::string& line : lines) {
-        if (const TextCache::Line* l = texts_.line(line, px, text.bold)) {
+    for (const std::string& line : fitted.lines) {
+        if (const TextCache::Line* l = texts_.line(line, fitted.pixelSize, text.bold)) {
             const float w = static_cast<float>(l->width) / pixelScale;
             const float h = static_cast<float>(l->height) / pixelScale;
+            const Rect drawnLine{lineLeft(text.align, r, w), top - h, w, h};
             Vec2 c[4];
-            at.corners(Rect{lineLeft(text.align, r, w), top - h, w, h}, c);
+            at.corners(drawnLine, c);
             batch_.quad(l->texture, c, kFullUv, color);
+            drawnTexts_.push_back(DrawnText{&text, line, r, drawnLine, fitted.pixelSize});
             ++drawn;
         }
         top -= skip;

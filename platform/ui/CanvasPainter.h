@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/render/Renderer.h"
 #include "platform/ui/TextCache.h"
 
@@ -25,6 +28,17 @@ public:
     int draw(Scene& scene, int areaX, int areaY, int areaHeight) override;
     TextCache& texts() { return texts_; }
 
+    /// A line of text as the last drawing laid it out, in its element's local units.
+    struct DrawnText {
+        const Text* source;  ///< the text component (valid until its object goes)
+        std::string shown;   ///< the line as drawn, shortened or wrapped
+        Rect box;            ///< the element's rectangle
+        Rect line;           ///< where the line's picture went
+        int pixelSize;
+    };
+    /// Every line of text of the last drawing, in drawing order: what a test of the layout looks at.
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+
 private:
     struct Placement;
     int drawElement(SceneObject& object, float alpha);
@@ -34,6 +48,7 @@ private:
     TextureCache& textures_;
     GeometryBatch& batch_;
     TextCache texts_;
+    std::vector<DrawnText> drawnTexts_;
     float originX_ = 0.0f, originY_ = 0.0f;
 };
 

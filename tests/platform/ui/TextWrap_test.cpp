@@ -45,3 +45,34 @@ TEST(TextWrap, AWordWiderThanTheLineIsBrokenBetweenCharactersNeverInsideOne) {
     // Narrower than any character: one character a line, and no line is ever lost or left empty.
     EXPECT_EQ(wrapText("abc", 0.5f, bytes), (Lines{"a", "b", "c"}));
 }
+
+TEST(TextWrap, ALineTooWideLosesWholeCharactersToAnEllipsisAtItsEndOrInItsMiddle) {
+    using engine::Ellipsis;
+    using engine::ellipsize;
+    // "…" is three bytes: three units of this measure.
+    struct Case {
+        const char* line;
+        float width;
+        Ellipsis where;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Wwwwwwwwwwwwwwwwwwww", 20.0f, Ellipsis::end, "Wwwwwwwwwwwwwwwwwwww"},  // exactly the width: whole
+        {"Wwwwwwwwwwwwwwwwwwww", 10.0f, Ellipsis::end, "Wwwwwww\u2026"},
+        {"/home/ada/shots/run.png", 14.0f, Ellipsis::middle, "/home/\u2026n.png"},
+        {"Ada Lovelace", 7.0f, Ellipsis::end, "Ada\u2026"},    // no blank before the ellipsis
+        {"abcdef gh", 8.0f, Ellipsis::middle, "abc\u2026gh"},  // nor after it
+        {"aéaéaé", 8.0f, Ellipsis::end, "aéa\u2026"},          // never half of the "é"
+        {"abcdef", 3.0f, Ellipsis::middle, "\u2026"},          // room for the ellipsis alone
+        {"abcdef", 2.0f, Ellipsis::end, ""},                   // not even that
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string shown = ellipsize(c.line, c.width, bytes, c.where);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(bytes(shown), c.width);
+    }
+    // Wrapped text shortens an address in its middle rather than breaking it over lines.
+    EXPECT_EQ(wrapText("see https://example.org/verdax", 12.0f, bytes, engine::LongWord::shortened),
+              (Lines{"see", "https\u2026rdax"}));
+}
