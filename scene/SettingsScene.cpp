@@ -25,9 +25,11 @@ const Rgba kDim{0.051f, 0.090f, 0.161f, 0.86f};  // darker than the pause's: two
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kPanelSize{940.0f, 1600.0f};
-constexpr float kRowTop = 520.0f;   ///< the first row's centre above the panel's
-constexpr float kRowStep = 128.0f;  ///< between two rows
-constexpr float kValueX = 250.0f;   ///< the centre of a row's control, right of the panel's centre
+// Everything stays inside the panel picture's inner frame, 47 units in from its edges: rows 780 wide.
+constexpr float kRowWidth = 780.0f;
+constexpr float kRowTop = 455.0f;   ///< the first row's centre above the panel's, clear of the title band
+constexpr float kRowStep = 116.0f;  ///< between two rows: a gap of a fifth of a button between them
+constexpr float kValueX = 205.0f;   ///< the centre of a row's control, right of the panel's centre
 
 // The keys and buttons that play the game, as the settings screen lists them.
 constexpr const char* kBindings =
@@ -63,8 +65,8 @@ struct SettingsBuilder : InterfaceBuilder {
 
     SceneObject& row(SceneObject& panel, int index, const std::string& label) {
         const float y = kRowTop - kRowStep * static_cast<float>(index);
-        SceneObject& r = rect("Row" + label, panel, kCentre, {0.0f, y}, {860.0f, 118.0f});
-        auto& t = text("Label", r, {0.0f, 0.5f}, {200.0f, 0.0f}, {400.0f, 110.0f}, label, 46.0f, kWhite);
+        SceneObject& r = rect("Row" + label, panel, kCentre, {0.0f, y}, {kRowWidth, 100.0f});
+        auto& t = text("Label", r, {0.0f, 0.5f}, {200.0f, 0.0f}, {400.0f, 90.0f}, label, 42.0f, kWhite);
         t.align = engine::Text::Align::left;
         animate(r, 0.04f * static_cast<float>(index + 1));
         return r;
@@ -74,17 +76,17 @@ struct SettingsBuilder : InterfaceBuilder {
     engine::Ref<engine::Text> volumeRow(SceneObject& panel, int index, const std::string& label,
                                         void (SettingsGUI::*down)(), void (SettingsGUI::*up)()) {
         SceneObject& r = row(panel, index, label);
-        stepper(label + "Down", r, kValueX - 140.0f, "icon_minus.svg", down);
-        stepper(label + "Up", r, kValueX + 140.0f, "icon_plus.svg", up);
-        return &text("Value", r, kCentre, {kValueX, 0.0f}, {170.0f, 100.0f}, "100%", 44.0f, kGold);
+        stepper(label + "Down", r, kValueX - 126.0f, "icon_minus.svg", down);
+        stepper(label + "Up", r, kValueX + 126.0f, "icon_plus.svg", up);
+        return &text("Value", r, kCentre, {kValueX, 0.0f}, {150.0f, 90.0f}, "100%", 42.0f, kGold);
     }
 
     /// A row with one button that shows the value and changes it.
     engine::Ref<engine::Text> choiceRow(SceneObject& panel, int index, const std::string& label,
                                         void (SettingsGUI::*action)(), const std::string& picture = "button.svg") {
         SceneObject& r = row(panel, index, label);
-        engine::Button& b = button(label + "Choice", r, {kValueX, 0.0f}, {340.0f, 106.0f}, picture, action);
-        return &text("Value", b.object(), kCentre, {0.0f, 4.0f}, {320.0f, 90.0f}, "", 42.0f, kWhite);
+        engine::Button& b = button(label + "Choice", r, {kValueX, 0.0f}, {340.0f, 96.0f}, picture, action);
+        return &text("Value", b.object(), kCentre, {0.0f, 4.0f}, {300.0f, 80.0f}, "", 40.0f, kWhite);
     }
 };
 
@@ -115,15 +117,18 @@ void buildScreen(SettingsBuilder& b, GameSceneParts& parts) {
     gui.reducedMotionText = b.choiceRow(panel, 4, "REDUCED MOTION", &SettingsGUI::OnReducedMotionClick);
     gui.difficultyText = b.choiceRow(panel, 5, "DIFFICULTY", &SettingsGUI::OnDifficultyClick);
     gui.nameText = b.choiceRow(panel, 6, "NAME", &SettingsGUI::OnNameClick, "field.svg");
-    if (auto* name = gui.nameText.get()) name->bold = false;
+    if (auto* name = gui.nameText.get()) {
+        name->bold = false;
+        name->overflow = engine::Text::Overflow::ellipsis;  // twenty wide letters are wider than the field
+    }
 
-    SceneObject& keys = b.rect("Keys", panel, kCentre, {0.0f, -390.0f}, {860.0f, 190.0f});
-    b.text("KeysTitle", keys, {0.5f, 1.0f}, {0.0f, -10.0f}, {860.0f, 50.0f}, "KEYS AND BUTTONS", 36.0f, kSky);
-    b.text("Bindings", keys, kCentre, {0.0f, -25.0f}, {860.0f, 140.0f}, kBindings, 29.0f, kWhite, false);
+    SceneObject& keys = b.rect("Keys", panel, kCentre, {0.0f, -410.0f}, {kRowWidth, 200.0f});
+    b.text("KeysTitle", keys, {0.5f, 1.0f}, {0.0f, -25.0f}, {kRowWidth, 50.0f}, "KEYS AND BUTTONS", 36.0f, kSky);
+    b.text("Bindings", keys, kCentre, {0.0f, -30.0f}, {kRowWidth, 130.0f}, kBindings, 29.0f, kWhite, false);
     b.animate(keys, 0.32f);
 
     engine::Button& back =
-        b.button("Back", panel, {0.0f, -640.0f}, {620.0f, 170.0f}, "button.svg", &SettingsGUI::OnBackButtonClick);
+        b.button("Back", panel, {0.0f, -645.0f}, {600.0f, 160.0f}, "button.svg", &SettingsGUI::OnBackButtonClick);
     b.text("Caption", back.object(), kCentre, {40.0f, 6.0f}, {420.0f, 110.0f}, "BACK", 60.0f, kWhite);
     b.image("Icon", back.object(), {0.0f, 0.5f}, {95.0f, 6.0f}, {84.0f, 84.0f}, "icon_back.svg");
     b.animate(back.object(), 0.36f);

@@ -23,6 +23,13 @@ void show(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 const char* onOff(bool on) { return on ? "ON" : "OFF"; }
 
+/// Every value of the panel reads in capitals, as its labels do (the player's name excepted: it is theirs).
+std::string capitals(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
 /// Drops the last UTF-8 character.
 void dropLast(std::string& text) {
     while (!text.empty()) {
@@ -141,9 +148,10 @@ void SettingsGUI::refresh() {
     show(musicText, std::to_string(s->musicVolume) + "%");
     show(effectsText, std::to_string(s->effectsVolume) + "%");
     show(fullscreenText, onOff(s->fullscreen));
-    show(frameRateText, GameSettings::frameRateName(s->frameRate));
+    const bool sixty = s->frameRate == GameSettings::FrameRate::sixty;  // a number with its unit, a word alone
+    show(frameRateText, std::string(GameSettings::frameRateName(s->frameRate)) + (sixty ? " FPS" : ""));
     show(reducedMotionText, onOff(s->reducedMotion));
-    show(difficultyText, Difficulty::name(s->difficulty));
+    show(difficultyText, capitals(Difficulty::name(s->difficulty)));
     if (editingName_)
         show(nameText, draft_ + "_");  // a caret: the field takes the keys
     else

@@ -12,12 +12,12 @@ namespace {
 using e2e::key;
 
 // Points of the 540x960 game area (origin bottom-left), from the layout at half the 1080x1920 reference size.
-// The settings rows lie 64 apart from y 740 down; each row's control is centred at x 395.
+// The settings rows lie 58 apart from y 707 down; each row's control is centred at x 372.
 struct At {
     int x, y;
 };
-constexpr At kMusicDown{325, 740}, kEffectsUp{465, 676}, kFullscreen{395, 612}, kFrameRate{395, 548},
-    kReducedMotion{395, 484}, kDifficulty{395, 420}, kName{395, 356}, kBack{270, 160};
+constexpr At kMusicDown{310, 707}, kEffectsUp{435, 649}, kFullscreen{372, 591}, kFrameRate{372, 533},
+    kReducedMotion{372, 475}, kDifficulty{372, 417}, kName{372, 359}, kBack{270, 158};
 constexpr At kPlay{270, 380}, kMenuQuit{55, 905}, kDialogQuit{270, 375};  // QUIT is the second of the dialog's buttons
 
 std::string click(int frame, At at) {
