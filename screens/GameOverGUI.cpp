@@ -38,6 +38,8 @@ void GameOverGUI::onUpdate() {
     if (highScoreText) highScoreText->text = std::to_string(score->highScore);
     if (diamondText) diamondText->text = std::to_string(score->specialPoints);
     if (timeText && Timer::instance) timeText->text = "TIME  " + Util::getDurationString(Timer::instance->timer);
+    if (auto* mark = newBestMark.get(); mark && mark->activeSelf() != score->highscoreScoredInThisSession)
+        mark->setActive(score->highscoreScoredInThisSession);
 }
 
 void GameOverGUI::OnGetCoinButtonClick() {

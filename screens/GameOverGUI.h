@@ -10,7 +10,8 @@ public:
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> highScoreText;
     engine::Ref<engine::Text> diamondText;
-    engine::Ref<engine::Text> timeText;  ///< how long the run lasted ("TIME 1:05")
+    engine::Ref<engine::Text> timeText;            ///< how long the run lasted ("TIME 1:05")
+    engine::Ref<engine::SceneObject> newBestMark;  ///< shown when the run beat the best
     engine::Ref<engine::Button> GetCoinButton;
     engine::SceneEvent onGetCoinVideoEntirelyWatched;  ///< before the coins are added
     engine::SceneEvent onGetCoinVideoSkipped;

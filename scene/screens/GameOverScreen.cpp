@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RowLayout.h"
 #include "scene/screens/Screens.h"
 #include "screens/FlyingText.h"
 #include "screens/GameOverGUI.h"
@@ -24,32 +25,47 @@ void buildGameOver(Screens& x) {
     b.animate(p, kInterfaceStagger);
     b.text("ScoreLabel", p, {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 70.0f}, "SCORE", 48.0f, kSky);
     over.scoreText = &b.text("Score", p, {0.5f, 1.0f}, {0.0f, -175.0f}, {700.0f, 140.0f}, "0", 130.0f, kWhite);
+    // A run that beat the best says so, on the panel's top right corner.
+    engine::Text& best =
+        b.text("NewBest", p, {1.0f, 1.0f}, {-130.0f, -70.0f}, {200.0f, 60.0f}, "NEW BEST!", 36.0f, kGold);
+    b.animate(best.object(), 2 * kInterfaceStagger, true);  // pops in with the figures, then beats
+    best.object().setActive(false);
+    over.newBestMark = best.object().ref();
     // How long the run lasted, under its score.
     over.timeText = &b.text("RunTime", p, {0.5f, 1.0f}, {0.0f, -285.0f}, {700.0f, 60.0f}, "", 44.0f, kSky, false);
-    b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "BEST", 44.0f, kSky);
-    over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {360.0f, 100.0f}, "0", 76.0f, kGold);
-    b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {360.0f, 60.0f}, "COINS", 44.0f, kSky);
-    b.image("CoinIcon", p, {0.75f, 0.0f}, {-90.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
-    over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {30.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
+    // The two figures keep inside the panel's inner frame (40 units in) and clear of the coin.
+    b.text("BestLabel", p, {0.25f, 0.0f}, {0.0f, 200.0f}, {320.0f, 60.0f}, "BEST", 44.0f, kSky);
+    over.highScoreText = &b.text("HighScore", p, {0.25f, 0.0f}, {0.0f, 110.0f}, {320.0f, 100.0f}, "0", 76.0f, kGold);
+    b.text("CoinsLabel", p, {0.75f, 0.0f}, {0.0f, 200.0f}, {320.0f, 60.0f}, "COINS", 44.0f, kSky);
+    b.image("CoinIcon", p, {0.75f, 0.0f}, {-116.0f, 110.0f}, {72.0f, 72.0f}, "icon_coin.svg");
+    over.diamondText = &b.text("Coins", p, {0.75f, 0.0f}, {40.0f, 110.0f}, {220.0f, 100.0f}, "0", 76.0f, kGold);
+    for (engine::Text* figure : {over.highScoreText.get(), over.diamondText.get()}) figure->minShrink = 0.5f;
 
-    // The four round buttons sit in a row, 230 units apart.
+    // The round buttons sit in a row, 230 units apart and centred whichever of them are shown.
+    SceneObject& roundRow = b.rect("RoundButtons", s, kCentre, {0.0f, -610.0f}, {920.0f, 170.0f});
+    roundRow.add<engine::RowLayout>().spacing = 230.0f;
     using Row = ButtonRow<GameOverGUI>;
     const auto round = [](const char* name, int i, const char* icon) {
-        return Row{Row::round, name,  kCentre, {-345.0f + 230.0f * static_cast<float>(i), -610.0f},
-                   nullptr,    icon,  4 + i,   false,
-                   nullptr,    170.0f};
+        return Row{Row::round, name, kCentre, {0.0f, 0.0f}, nullptr, icon, 4 + i, false, nullptr, 170.0f};
     };
     // clang-format off
-    const auto buttons = b.buttons<GameOverGUI>(s, over, {
+    auto buttons = b.buttons<GameOverGUI>(s, over, {
         {Row::wide, "PlayAgain", kCentre, {0.0f, -130.0f}, "PLAY AGAIN", "icon_play.svg",  2, true,
          &GameOverGUI::OnPlayButtonClick},
         {Row::wide, "FreeCoins", kCentre, {0.0f, -360.0f}, "FREE COINS", "icon_video.svg", 3},
+    });
+    const auto rounds = b.buttons<GameOverGUI>(roundRow, over, {
         round("Shop", 0, "icon_shop.svg"),
         round("Leaderboard", 1, "icon_trophy.svg"),
         round("Share", 2, "icon_share.svg"),
         round("Like", 3, "icon_like.svg"),
     });
     // clang-format on
+    buttons.insert(buttons.end(), rounds.begin(), rounds.end());
+    // Every round button says what it is for, under it, as the like button's offer does.
+    const char* const captions[] = {"SHOP", "SCORES", "SHARE"};
+    for (std::size_t i = 0; i < 3; ++i)
+        b.text("Caption", rounds[i]->object(), {0.5f, 0.0f}, {0.0f, -40.0f}, {220.0f, 60.0f}, captions[i], 34.0f, kSky);
     over.GetCoinButton = buttons[1];
     // A granted reward flies from the video button to the coin counter: (230, 160) from the middle.
     engine::Text& grant = b.text("CoinGrant", s, kCentre, {0.0f, -360.0f}, {300.0f, 130.0f}, "", 96.0f, kGold);
@@ -60,7 +76,7 @@ void buildGameOver(Screens& x) {
     });
     // The like button tells what it is for, with a caption that breathes.
     engine::Text& likeCaption = b.text("LikeCaption", buttons[5]->object(), {0.5f, 0.0f}, {0.0f, -40.0f},
-                                       {260.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
+                                       {220.0f, 60.0f}, "NO ADS 1H", 34.0f, kGold);
     auto& like = buttons[5]->object().add<LikeUsButton>();
     like.descriptionText = &likeCaption;
     like.animationVelocity = 0.4f;  // a breath of about half a second each way
