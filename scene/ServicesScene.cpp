@@ -57,7 +57,7 @@ engine::HouseAd houseAd() {
         .bannerText = "Verdax Skies: new planes wait in the shop!",
         .bannerTag = "Ad  |  Free to play",
         .bannerIcon = "plane_0.svg",
-        .interstitialHeadline = "Dodge the missiles, grab the coins, fly on.",
+        .interstitialHeadline = "Lead the missiles into each other, grab the coins.",
         .interstitialPictures = {"plane_2.svg", "plane_3.svg", "plane_4.svg", "plane_5.svg"},
         .interstitialPitch = "New planes wait in the shop.",
         .interstitialCallToAction = "Free to play. Fly now!",
@@ -137,7 +137,7 @@ void buildServices(engine::Scene& scene, GameSceneParts& parts) {
     rateManager.projectPageUrl = kProjectPage;
 
     auto& share = scene.create("ShareManager").add<ShareManager>();
-    share.shareMessage = "I just flew in Verdax Skies! How long can you dodge the missiles?";
+    share.shareMessage = "I just flew in Verdax Skies! How many missiles can you lead into each other?";
 
     bindScreenButtons(scene, parts);
 

@@ -17,8 +17,8 @@ void buildTutorial(Screens& x) {
     };
     const Line lines[] = {
         {"wheel.svg", "Turn the wheel to steer"},
-        {"missile.svg", "Make two missiles collide: +10"},
-        {"point.svg", "Take points for score and coins"},
+        {"missile.svg", "Lead two missiles into each other: +10"},
+        {"point.svg", "Pick up coins: +10 and a coin for the shop"},
         {"bonus.svg", "A shield keeps you safe for a while"},
     };
     float y = 360.0f;
