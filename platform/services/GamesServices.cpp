@@ -122,18 +122,6 @@ std::string loginName() {
     return user && *user ? std::string(user) : std::string("Player");
 }
 
-/// At most `count` characters (not bytes) of a name, with an ellipsis when cut.
-std::string shortened(const std::string& name, std::size_t count) {
-    std::size_t chars = 0, at = 0;
-    while (at < name.size()) {
-        if (chars == count) return name.substr(0, at) + "\u2026";
-        const auto c = static_cast<unsigned char>(name[at]);
-        at += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        ++chars;
-    }
-    return name;
-}
-
 /// The day of a report, or "" for a row that has no date.
 std::string dateOf(std::int64_t seconds) {
     if (seconds <= 0) return {};
@@ -363,16 +351,18 @@ void LeaderboardScreen::show(const std::string& board) {
     const auto top = GamesServices::topScores(board, 10);
     if (top.empty())
         text(card, "LeaderboardEmpty", "No scores yet: fly a run!", 44.0f, {0.0f, 200.0f}, {800.0f, 80.0f}, kSky);
-    // Four columns: rank, name, score, date. x is each column's middle, w its width.
+    // Four columns: rank, name, score, date. x is each column's middle, w its width; they lie apart inside the
+    // card's inner frame, so that no cell reaches into the next: a long name ends in an ellipsis, a large
+    // score takes smaller type.
     struct Column {
         const char* heading;
         float x, w;
         Text::Align align;
     };
-    const Column columns[] = {{"#", -360.0f, 60.0f, Text::Align::right},
-                              {"NAME", -160.0f, 300.0f, Text::Align::left},
-                              {"SCORE", 60.0f, 140.0f, Text::Align::right},
-                              {"DATE", 260.0f, 240.0f, Text::Align::right}};
+    const Column columns[] = {{"#", -372.0f, 56.0f, Text::Align::right},
+                              {"NAME", -180.0f, 300.0f, Text::Align::left},
+                              {"SCORE", 90.0f, 220.0f, Text::Align::right},
+                              {"DATE", 305.0f, 190.0f, Text::Align::right}};
     if (!top.empty())
         for (const Column& c : columns)
             text(card, std::string("LeaderboardHead") + c.heading, c.heading, 30.0f, {c.x, 335.0f}, {c.w, 50.0f}, kSky,
@@ -382,12 +372,14 @@ void LeaderboardScreen::show(const std::string& board) {
     for (std::size_t i = 0; i < top.size(); ++i) {
         const float y = 270.0f - 66.0f * static_cast<float>(i);
         const Rgba color = top[i].player == me ? kGold : kWhite;  // the player's own runs stand out
-        const std::string cells[] = {fmt::format("{}.", i + 1), shortened(top[i].player, 14),
-                                     std::to_string(top[i].score), dateOf(top[i].reportedAt)};
-        for (std::size_t c = 0; c < 4; ++c)
-            text(card, fmt::format("LeaderboardRow{}Col{}", i, c), cells[c], c == 3 ? 32.0f : 38.0f, {columns[c].x, y},
-                 {columns[c].w, 60.0f}, color, c != 3)
-                .align = columns[c].align;
+        const std::string cells[] = {fmt::format("{}.", i + 1), top[i].player, std::to_string(top[i].score),
+                                     dateOf(top[i].reportedAt)};
+        for (std::size_t c = 0; c < 4; ++c) {
+            Text& cell = text(card, fmt::format("LeaderboardRow{}Col{}", i, c), cells[c], c == 3 ? 32.0f : 38.0f,
+                              {columns[c].x, y}, {columns[c].w, 60.0f}, color, c != 3);
+            cell.align = columns[c].align;
+            if (c == 1) cell.overflow = Text::Overflow::ellipsis;
+        }
     }
     const std::int64_t mine = GamesServices::best(board);
     text(card, "LeaderboardBest", mine < 0 ? std::string("Your best: none yet") : fmt::format("Your best: {}", mine),

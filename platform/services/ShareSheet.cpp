@@ -53,8 +53,10 @@ void ShareSheet::show(const std::string& imagePath, const std::string& text) {
     overlay::text(card, "ShareTitle", "Share", 72.0f, {0.0f, 640.0f}, {820.0f, 100.0f}, kWhite, true);
     SceneObject& picture = element(card, "SharePicture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 170.0f}, {500.0f, 800.0f});
     image(picture, imagePath);
-    overlay::text(card, "ShareText", wrap(text, 36), 36.0f, {0.0f, -300.0f}, {840.0f, 110.0f}, kSky);
-    overlay::text(card, "SharePath", wrap(imagePath, 60), 24.0f, {0.0f, -390.0f}, {860.0f, 60.0f}, kWhite);
+    overlay::text(card, "ShareText", text, 36.0f, {0.0f, -300.0f}, {840.0f, 110.0f}, kSky).wordWrap = true;
+    // A path keeps its both ends: the folder it starts from and the file's name.
+    overlay::text(card, "SharePath", imagePath, 26.0f, {0.0f, -390.0f}, {840.0f, 60.0f}, kWhite).overflow =
+        Text::Overflow::middleEllipsis;
     button(card, "ShareOpenFolder", "Open folder", {-215.0f, -520.0f}, {400.0f, 130.0f},
            [] { ShareSheet::openFolder(); });
     button(card, "ShareCopyPath", "Copy path", {215.0f, -520.0f}, {400.0f, 130.0f}, [] { ShareSheet::copyPath(); });

@@ -19,13 +19,14 @@ void buildInGame(Screens& x) {
     SceneObject& scoreBack = b.image("ScoreBack", s, kTop, {0.0f, kRowY}, {380.0f, kRowHeight}, "panel.svg").object();
     b.animate(scoreBack, 0.0f);
     hud.scoreText = &b.text("Score", scoreBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 150.0f}, "0", 110.0f, kWhite);
+    hud.scoreText->minShrink = 0.4f;  // ten digits still fit the box
 
     SceneObject& coinBack =
         b.image("CoinsBack", s, {0.0f, 1.0f}, {200.0f, kRowY}, {300.0f, kRowHeight}, "panel.svg").object();
     b.animate(coinBack, kInterfaceStagger);
     b.image("CoinIcon", coinBack, {0.0f, 0.5f}, {64.0f, 0.0f}, {84.0f, 84.0f}, "icon_coin.svg");
-    hud.specialPointsText =
-        &b.text("Coins", coinBack, {0.5f, 0.5f}, {40.0f, 0.0f}, {190.0f, 100.0f}, "0", 68.0f, kGold);
+    hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {45.0f, 0.0f}, {170.0f, 100.0f}, "0", 68.0f,
+                                    kGold);  // clear of the coin
 
     // A newcomer's hint between the plane and the wheel, where the eyes go while steering.
     SceneObject& hint = b.image("Hint", s, kCentre, {0.0f, -250.0f}, {900.0f, 120.0f}, "hint.svg").object();

@@ -18,6 +18,7 @@ void buildToast(Screens& x) {
     toast.panel = card.ref();
     engine::Text& label = b.text("ToastText", card, kCentre, {0.0f, 4.0f}, {820.0f, 130.0f}, "", 40.0f, kWhite, false);
     label.wordWrap = true;
+    label.overflow = engine::Text::Overflow::middleEllipsis;  // an address that would not open keeps both its ends
     toast.label = &label;
     SceneObject& button = b.rect("ToastButton", card, {1.0f, 0.5f}, {-190.0f, 4.0f}, {340.0f, 110.0f});
     button.add<engine::Image>().picture = "button.svg";
