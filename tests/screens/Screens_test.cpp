@@ -12,8 +12,10 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/render/Screen.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "scene/ServicesScene.h"
 #include "screens/GUICanvas.h"
@@ -490,4 +492,41 @@ TEST_F(ScreensTest, TheLikeCaptionBreathesOnAllThreeAxes) {
     }
     EXPECT_NEAR(low.x, 0.9f, 1e-5f);
     EXPECT_NEAR(low.z, 0.9f, 1e-5f);
+}
+
+// The game-over screen: a run that beat the best is marked, one that did not is not; the row of round
+// buttons stays centred on the screen when one of them goes, and every shown one keeps its caption.
+TEST_F(ScreensTest, GameOverMarksANewBestAndKeepsItsRoundButtonsCentredWithTheirCaptions) {
+    score().highScore = 50;
+    PrefsStore::setInt("HIGHSCORE", 50);
+    play();
+    score().increaseScore(40);
+    crash();
+    ASSERT_EQ(gui().activeScreen(), "gameOver");
+    EXPECT_FALSE(shown("NewBest")) << "40 does not beat 50";
+
+    click("PlayAgain");
+    frames(2);  // the reload, and a run flown at once
+    score().increaseScore(60);
+    crash();
+    ASSERT_EQ(gui().activeScreen(), "gameOver");
+    EXPECT_TRUE(shown("NewBest"));
+
+    // The row's buttons, in order: shop, leaderboard, share, like.
+    engine::Transform& row = scene->find("RoundButtons")->transform();
+    ASSERT_EQ(row.childCount(), 4u);
+    const auto centreX = [&](std::size_t i) {
+        return row.child(i)->object().get<engine::RectTransform>()->screenRect().center().x;
+    };
+    const float middle = static_cast<float>(engine::Screen::width()) * 0.5f;
+    EXPECT_NEAR((centreX(0) + centreX(3)) * 0.5f, middle, 0.5f) << "four buttons";
+    row.child(3)->object().setActive(false);  // as a like already given hides it
+    frames(1);
+    EXPECT_NEAR((centreX(0) + centreX(2)) * 0.5f, middle, 0.5f) << "three buttons";
+    EXPECT_NEAR(centreX(1), middle, 0.5f);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const engine::Transform* caption = row.child(i)->child(1);
+        ASSERT_NE(caption, nullptr) << i;
+        EXPECT_FALSE(caption->object().get<engine::Text>()->text.empty()) << i;
+    }
 }
