@@ -28,7 +28,6 @@ void buildGameOver(Screens& x) {
     // A run that beat the best says so, on the panel's top right corner.
     engine::Text& best =
         b.text("NewBest", p, {1.0f, 1.0f}, {-130.0f, -70.0f}, {200.0f, 60.0f}, "NEW BEST!", 36.0f, kGold);
-    b.animate(best.object(), 2 * kInterfaceStagger, true);  // pops in with the figures, then beats
     best.object().setActive(false);
     over.newBestMark = best.object().ref();
     // How long the run lasted, under its score.
