@@ -156,4 +156,7 @@ void SettingsGUI::refresh() {
         show(nameText, draft_ + "_");  // a caret: the field takes the keys
     else
         show(nameText, s->playerName.empty() ? loginName : s->playerName);
+    // A name too long for the field loses its end; while it is typed, its start, so that the caret shows.
+    if (auto* t = nameText.get())
+        t->overflow = editingName_ ? engine::Text::Overflow::startEllipsis : engine::Text::Overflow::ellipsis;
 }

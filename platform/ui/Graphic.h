@@ -35,9 +35,9 @@ public:
     /// What a line wider than the element's rectangle does: `shrink` takes a smaller type, down to `minShrink`
     /// of `fontSize`, then loses its end to an ellipsis (labels, figures); `ellipsis` loses its end at once
     /// (names); `middleEllipsis` loses its middle (addresses, paths; with `wordWrap`, a word too wide for a
-    /// line). Wrapped lines that the rectangle's height cannot hold are dropped, the last one kept ending in
-    /// an ellipsis.
-    enum class Overflow { shrink, ellipsis, middleEllipsis };
+    /// line); `startEllipsis` loses its start (a line being typed). Wrapped lines that the rectangle's height
+    /// cannot hold are dropped, the last one kept ending in an ellipsis.
+    enum class Overflow { shrink, ellipsis, middleEllipsis, startEllipsis };
     Overflow overflow = Overflow::shrink;
     float minShrink = 0.6f;
     Text() { raycastTarget = false; }

@@ -74,8 +74,10 @@ FittedText fitText(const Text& text, const Rect& box, float pixelScale, TextCach
     if (text.overflow == Text::Overflow::shrink)
         out.pixelSize = shrunkSize(text, out.lines, box.width, out.pixelSize, pixelScale, cache);
     const MeasureText fitted = measureAt(cache, out.pixelSize, text.bold, pixelScale);
-    for (std::string& line : out.lines)
-        line = ellipsize(line, box.width, fitted, middle ? Ellipsis::middle : Ellipsis::end);
+    const Ellipsis where = middle                                           ? Ellipsis::middle
+                           : text.overflow == Text::Overflow::startEllipsis ? Ellipsis::start
+                                                                            : Ellipsis::end;
+    for (std::string& line : out.lines) line = ellipsize(line, box.width, fitted, where);
     return out;
 }
 

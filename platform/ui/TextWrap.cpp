@@ -60,7 +60,7 @@ void trimStart(std::string& s) { s.erase(0, std::min(s.find_first_not_of(' '), s
 
 /// The line kept to `kept` of its characters around the ellipsis.
 std::string shortenedTo(const std::vector<std::string>& chars, std::size_t kept, Ellipsis where) {
-    const std::size_t head = where == Ellipsis::end ? kept : (kept + 1) / 2;
+    const std::size_t head = where == Ellipsis::end ? kept : where == Ellipsis::start ? 0 : (kept + 1) / 2;
     std::string front = joined(chars, 0, head);
     std::string back = joined(chars, chars.size() - (kept - head), chars.size());
     trimEnd(front);

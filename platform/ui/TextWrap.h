@@ -8,9 +8,10 @@ namespace engine {
 /// Width of a run of text, in whatever unit the caller lays out in.
 using MeasureText = std::function<float(const std::string&)>;
 
-/// Where a line too wide for its box gives up characters to an ellipsis: at its end (a name), or in its middle
-/// (an address or a path, whose both ends tell what it is).
-enum class Ellipsis { end, middle };
+/// Where a line too wide for its box gives up characters to an ellipsis: at its end (a name), in its middle
+/// (an address or a path, whose both ends tell what it is), or at its start (a line being typed, whose end
+/// is where the letters go).
+enum class Ellipsis { end, middle, start };
 
 /// What becomes of a single word wider than the line: broken between two characters, or shortened in its
 /// middle with an ellipsis.

@@ -92,7 +92,7 @@ protected:
 // lies inside its element's rectangle, and the case's own text shows as it should: whole (at its size or
 // smaller), or shortened around an ellipsis at its end or in its middle, keeping both ends.
 TEST_F(TextsFitTest, TheLongestNamesFiguresAddressesAndPathsStayInsideTheirBoxes) {
-    enum Shown { whole, smaller, endCut, middleCut };
+    enum Shown { whole, smaller, endCut, middleCut, startCut };
     struct Case {
         const char* what;
         std::function<Text*()> show;
@@ -111,6 +111,12 @@ TEST_F(TextsFitTest, TheLongestNamesFiguresAddressesAndPathsStayInsideTheirBoxes
              return the<SettingsGUI>().nameText.get();
          },
          endCut, "WWW", ""},
+        {"the same name while it is typed, whose end and caret stay in view",
+         [&]() -> Text* {
+             the<SettingsGUI>().OnNameClick();
+             return the<SettingsGUI>().nameText.get();
+         },
+         startCut, kEllipsis, "WW_"},
         {"the largest score on the run's screen",
          [&]() -> Text* {
              the<SettingsGUI>().OnBackButtonClick();
@@ -205,7 +211,8 @@ TEST_F(TextsFitTest, TheLongestNamesFiguresAddressesAndPathsStayInsideTheirBoxes
                 }
                 break;
             case endCut:
-            case middleCut: {
+            case middleCut:
+            case startCut: {
                 const std::size_t cut = shown.find(kEllipsis);
                 ASSERT_NE(cut, std::string::npos) << shown;
                 const std::string cutLine = [&] {
@@ -214,7 +221,7 @@ TEST_F(TextsFitTest, TheLongestNamesFiguresAddressesAndPathsStayInsideTheirBoxes
                     return std::string();
                 }();
                 EXPECT_EQ(cutLine.rfind(c.head, 0), 0u) << cutLine;
-                const std::string& end = c.shown == middleCut ? c.tail : kEllipsis;
+                const std::string& end = c.shown == endCut ? kEllipsis : c.tail;
                 EXPECT_EQ(cutLine.substr(cutLine.size() - std::min(end.size(), cutLine.size())), end) << cutLine;
                 break;
             }

@@ -60,11 +60,12 @@ TEST(TextWrap, ALineTooWideLosesWholeCharactersToAnEllipsisAtItsEndOrInItsMiddle
         {"Wwwwwwwwwwwwwwwwwwww", 20.0f, Ellipsis::end, "Wwwwwwwwwwwwwwwwwwww"},  // exactly the width: whole
         {"Wwwwwwwwwwwwwwwwwwww", 10.0f, Ellipsis::end, "Wwwwwww\u2026"},
         {"/home/ada/shots/run.png", 14.0f, Ellipsis::middle, "/home/\u2026n.png"},
-        {"Ada Lovelace", 7.0f, Ellipsis::end, "Ada\u2026"},    // no blank before the ellipsis
-        {"abcdef gh", 8.0f, Ellipsis::middle, "abc\u2026gh"},  // nor after it
-        {"aéaéaé", 8.0f, Ellipsis::end, "aéa\u2026"},          // never half of the "é"
-        {"abcdef", 3.0f, Ellipsis::middle, "\u2026"},          // room for the ellipsis alone
-        {"abcdef", 2.0f, Ellipsis::end, ""},                   // not even that
+        {"Ada Lovelace_", 9.0f, Ellipsis::start, "\u2026elace_"},  // typed: the caret stays
+        {"Ada Lovelace", 7.0f, Ellipsis::end, "Ada\u2026"},        // no blank before the ellipsis
+        {"abcdef gh", 8.0f, Ellipsis::middle, "abc\u2026gh"},      // nor after it
+        {"aéaéaé", 8.0f, Ellipsis::end, "aéa\u2026"},              // never half of the "é"
+        {"abcdef", 3.0f, Ellipsis::middle, "\u2026"},              // room for the ellipsis alone
+        {"abcdef", 2.0f, Ellipsis::end, ""},                       // not even that
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
