@@ -19,7 +19,7 @@ TEST(EndToEndReport, TellsATesterWhatThePlayerSawAndHeard) {
     e2e::Run run;
     run.seedStore({{"TUTORIALSHOWN", 1}});
     const std::string script = run.write(
-        "s.json", fmt::format("[{}, {}, {}]", click(40, 270, 380), click(470, 270, 375), click(560, 327, 175)));
+        "s.json", fmt::format("[{}, {}, {}]", click(40, 270, 380), click(470, 270, 375), click(560, 385, 175)));
     const std::string report = run.path("r.json");
     ASSERT_EQ(run.start({"--frames", "600", "--seed", "7", "--input-script", script, "--report", report}), 0)
         << run.stderrText();

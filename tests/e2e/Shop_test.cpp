@@ -18,7 +18,7 @@ constexpr const char* kMenuShop = R"("x": 170, "y": 240)";     // main menu: sho
 constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";     // main menu: play
 constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, and fly it in the same place
 constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
-constexpr const char* kGameOverShop = R"("x": 97, "y": 175)";  // game-over screen: shop
+constexpr const char* kGameOverShop = R"("x": 155, "y": 175)";  // game-over screen: shop
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
 
 /// A player who has played before: the store holds coins and the tutorial has been seen.

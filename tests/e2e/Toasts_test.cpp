@@ -17,7 +17,7 @@ constexpr const char* kPlay = R"("x": 270, "y": 380)";       // main menu: play
 constexpr const char* kMenuShop = R"("x": 170, "y": 240)";   // main menu: shop
 constexpr const char* kUnlock = R"("x": 270, "y": 165)";     // shop: unlock
 constexpr const char* kFreeCoins = R"("x": 270, "y": 300)";  // game-over screen: free coins
-constexpr const char* kShare = R"("x": 327, "y": 175)";      // game-over screen: share
+constexpr const char* kShare = R"("x": 385, "y": 175)";      // game-over screen: share
 constexpr const char* kCopyPath = R"("x": 377, "y": 220)";   // share sheet: copy path
 constexpr const char* kNoThanks = R"("x": 270, "y": 375)";   // one more chance: no thanks
 

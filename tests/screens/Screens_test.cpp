@@ -495,7 +495,7 @@ TEST_F(ScreensTest, TheLikeCaptionBreathesOnAllThreeAxes) {
 }
 
 // The game-over screen: a run that beat the best is marked, one that did not is not; the row of round
-// buttons stays centred on the screen when one of them goes, and every shown one keeps its caption.
+// buttons stays centred on the screen whichever of them are shown, and every shown one has its caption.
 TEST_F(ScreensTest, GameOverMarksANewBestAndKeepsItsRoundButtonsCentredWithTheirCaptions) {
     score().highScore = 50;
     PrefsStore::setInt("HIGHSCORE", 50);
@@ -519,11 +519,14 @@ TEST_F(ScreensTest, GameOverMarksANewBestAndKeepsItsRoundButtonsCentredWithTheir
         return row.child(i)->object().get<engine::RectTransform>()->screenRect().center().x;
     };
     const float middle = static_cast<float>(engine::Screen::width()) * 0.5f;
-    EXPECT_NEAR((centreX(0) + centreX(3)) * 0.5f, middle, 0.5f) << "four buttons";
-    row.child(3)->object().setActive(false);  // as a like already given hides it
-    frames(1);
+    ASSERT_FALSE(row.child(3)->object().activeSelf()) << "the desktop offers no hour without ads";
     EXPECT_NEAR((centreX(0) + centreX(2)) * 0.5f, middle, 0.5f) << "three buttons";
     EXPECT_NEAR(centreX(1), middle, 0.5f);
+    EXPECT_NEAR(centreX(1) - centreX(0), centreX(2) - centreX(1), 0.5f) << "evenly apart";
+    row.child(2)->object().setActive(false);
+    frames(1);
+    EXPECT_NEAR((centreX(0) + centreX(1)) * 0.5f, middle, 0.5f) << "two buttons";
+    row.child(2)->object().setActive(true);
     for (std::size_t i = 0; i < 3; ++i) {
         const engine::Transform* caption = row.child(i)->child(1);
         ASSERT_NE(caption, nullptr) << i;
