@@ -97,7 +97,7 @@ TEST(EndToEndHostileInput, ARelativeDataFolderGivesTheShareAnAbsoluteAddress) {
     run.seedStore({{"TUTORIALSHOWN", 1}});
     const std::string script = run.write(
         "s.json", fmt::format("[{}, {}, {}]", e2e::click(40, R"("x": 270, "y": 380)"),
-                              e2e::click(470, R"("x": 270, "y": 375)"), e2e::click(560, R"("x": 327, "y": 175)")));
+                              e2e::click(470, R"("x": 270, "y": 375)"), e2e::click(560, R"("x": 385, "y": 175)")));
     ASSERT_EQ(run.start({"--frames", "600", "--seed", "7", "--input-script", script, "--report", "r.json"}), 0)
         << run.stderrText();
     const fs::path shot = fs::current_path() / "rel" / "data" / "stackScreenshot.png";

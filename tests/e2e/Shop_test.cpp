@@ -14,12 +14,12 @@ using e2e::click;
 using e2e::dragOnePlane;
 
 // Positions in the 540x960 game area (origin bottom-left), from the layouts at half the reference size.
-constexpr const char* kMenuShop = R"("x": 170, "y": 240)";     // main menu: shop
-constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";     // main menu: play
-constexpr const char* kUnlock = R"("x": 270, "y": 165)";       // shop: unlock, and fly it in the same place
-constexpr const char* kBack = R"("x": 70, "y": 795)";          // shop: back
+constexpr const char* kMenuShop = R"("x": 170, "y": 240)";      // main menu: shop
+constexpr const char* kMenuPlay = R"("x": 270, "y": 380)";      // main menu: play
+constexpr const char* kUnlock = R"("x": 270, "y": 165)";        // shop: unlock, and fly it in the same place
+constexpr const char* kBack = R"("x": 70, "y": 795)";           // shop: back
 constexpr const char* kGameOverShop = R"("x": 155, "y": 175)";  // game-over screen: shop
-constexpr const char* kNoThanks = R"("x": 270, "y": 375)";     // one more chance: no thanks
+constexpr const char* kNoThanks = R"("x": 270, "y": 375)";      // one more chance: no thanks
 
 /// A player who has played before: the store holds coins and the tutorial has been seen.
 void seedStore(e2e::Run& run, int coins) { run.seedStore({{"SPECIALPOINTS", coins}, {"TUTORIALSHOWN", 1}}); }
