@@ -84,7 +84,6 @@ int Game::run() {
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     // Paces the window only: game time runs at its own speed.
     if (options_.fps >= 0) engine::Time::setPlayerFrameRate(options_.fps);
-    if (options_.headless) StopSignal::install();
     engine::Random::seed(options_.seed);
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     chooseAdFormats(options_.adsEverywhere ? AdFormats::everywhere : AdFormats::desktop);

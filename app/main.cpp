@@ -3,6 +3,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/StopSignal.h"
 #include "platform/core/Assets.h"
 
 namespace {
@@ -24,6 +25,7 @@ bool findAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StopSignal::install();  // before anything else: a stop that comes early still ends the run in order
     ParseResult parsed;
     try {
         parsed = parseOptions(argc, argv);

@@ -75,6 +75,12 @@ int Run::start(const std::vector<std::string>& flags, bool headless) {
 }
 
 bool Run::startInWindow(const std::vector<std::string>& flags) {
+    if (!launchInWindow(flags)) return false;
+    wait();
+    return true;
+}
+
+bool Run::launchInWindow(const std::vector<std::string>& flags) {
     const char* candidates[] = {"/usr/bin/xvfb-run", "/usr/local/bin/xvfb-run"};
     const char* xvfb = nullptr;
     for (const char* c : candidates)
@@ -88,7 +94,7 @@ bool Run::startInWindow(const std::vector<std::string>& flags) {
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> env = environment;
     env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    spawn(std::move(args), env);
+    pid_ = begin(std::move(args), env);
     return true;
 }
 
@@ -138,7 +144,7 @@ int Run::wait() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    stderr_ = readFile(path("stderr.txt"));
+    stderr_ = closedPipes ? std::string() : readFile(path("stderr.txt"));
     return exitCode_;
 }
 
@@ -156,8 +162,22 @@ pid_t Run::begin(std::vector<std::string> args, const std::vector<std::string>& 
     const std::string errPath = path("stderr.txt"), outPath = path("stdout.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int unread[2] = {-1, -1};
+    if (closedPipes && pipe(unread) == 0) {
+        close(unread[0]);  // nobody reads: the first write to it fails
+        posix_spawn_file_actions_adddup2(&actions, unread[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, unread[1], STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : blockedSignals) sigaddset(&blocked, signal);
+    posix_spawnattr_setsigmask(&attributes, &blocked);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -172,8 +192,10 @@ pid_t Run::begin(std::vector<std::string> args, const std::vector<std::string>& 
     envp.reserve(env.size() + 1);
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (unread[1] >= 0) close(unread[1]);
     if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
     return pid;
 }

@@ -51,6 +51,9 @@ public:
     /// Runs it in a window under a window manager (openbox) on a virtual X display of `screen` ("1366x768");
     /// false when xvfb-run or openbox is missing. The game's exit code is exitCode().
     bool startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen);
+    /// Starts it in a window like startInWindow() without waiting; wait() collects it. pid() is then
+    /// xvfb-run's; the game's own is in the lock file of the data folder once it runs.
+    bool launchInWindow(const std::vector<std::string>& flags);
 
     /// A fresh data folder gets a store in which the player chose Classic before the first run starts, so
     /// that a story flies today's game from its first run; false leaves a newcomer's folder (first flights).
@@ -58,6 +61,10 @@ public:
 
     /// Variables ("NAME=value") set for the runs to come, over the test's own environment.
     std::vector<std::string> environment;
+    /// Signals the runs to come start with blocked, as a parent may hand them on.
+    std::vector<int> blockedSignals;
+    /// The runs to come write stdout and stderr into a pipe nobody reads (stderrText() stays empty).
+    bool closedPipes = false;
 
     int exitCode() const { return exitCode_; }
     const std::string& stderrText() const { return stderr_; }

@@ -47,7 +47,7 @@ void sql(const e2e::Run& run, const std::string& statement) {
 bool oneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
 
 TEST(EndToEndRobust, AStopSignalEndsAHeadlessRunAtTheEndOfAFrameWithTheReportWritten) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         e2e::Run run;
         const std::string report = run.path("r.json");
