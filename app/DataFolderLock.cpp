@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "app/DataFolderFiles.h"
+#include "platform/core/FileKind.h"
 #include "platform/core/SafeText.h"
 
 namespace {
@@ -21,6 +24,19 @@ std::string holderOf(int fd) {
     return pid.empty() ? "an unknown process" : "process " + engine::quoted(pid, 20);
 }
 
+/// Whether the open lock file is a regular file with no other name (a hard link would be truncated too).
+bool ownFile(int fd, const std::string& path, std::string& why) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        why = fmt::format("cannot look at {}: {}", engine::quoted(path, engine::kWholePath), std::strerror(errno));
+        return false;
+    }
+    std::string kind = engine::notRegularFile(info);
+    if (kind.empty() && info.st_nlink > 1) kind = "one of several names of a file";
+    if (!kind.empty()) why = DataFolderFiles::refusal(path, kind);
+    return kind.empty();
+}
+
 }  // namespace
 
 DataFolderLock::~DataFolderLock() {
@@ -29,19 +45,27 @@ DataFolderLock::~DataFolderLock() {
 
 bool DataFolderLock::acquire(const std::string& dataDir, std::string& why) {
     const std::string path = (std::filesystem::path(dataDir) / "verdax-skies.lock").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The file is truncated below: through a link it would be some other file of the player's.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
-        why = fmt::format("cannot lock the data folder {}: {}", engine::quoted(dataDir), std::strerror(errno));
+        const int err = errno;
+        why = err == ELOOP ? DataFolderFiles::refusal(path, "a symbolic link")
+                           : fmt::format("cannot lock the data folder {}: {}",
+                                         engine::quoted(dataDir, engine::kWholePath), std::strerror(err));
+        return false;
+    }
+    if (!ownFile(fd, path, why)) {
+        ::close(fd);
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        why = err == EWOULDBLOCK
-                  ? fmt::format(
-                        "the data folder {} is in use by another copy of the game ({}); "
-                        "close it first, or pass another --data-dir",
-                        engine::quoted(dataDir), holderOf(fd))
-                  : fmt::format("cannot lock the data folder {}: {}", engine::quoted(dataDir), std::strerror(err));
+        why = err == EWOULDBLOCK ? fmt::format(
+                                       "the data folder {} is in use by another copy of the game ({}); "
+                                       "close it first, or pass another --data-dir",
+                                       engine::quoted(dataDir, engine::kWholePath), holderOf(fd))
+                                 : fmt::format("cannot lock the data folder {}: {}",
+                                               engine::quoted(dataDir, engine::kWholePath), std::strerror(err));
         ::close(fd);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/DataFolderFiles.h"
 #include "app/DemoScene.h"
 #include "app/StopSignal.h"
 #include "game/settings/GameSettings.h"
@@ -48,7 +49,7 @@ Game::~Game() {
 bool Game::openDataFolder() {
     const std::filesystem::path dir(options_.dataDir);
     std::string why;
-    if (!lock_.acquire(options_.dataDir, why)) {
+    if (!lock_.acquire(options_.dataDir, why) || !DataFolderFiles::check(options_.dataDir, why)) {
         std::fprintf(stderr, "verdax-skies: %s\n", why.c_str());
         return false;
     }

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/core/FileKind.h"
+#include "platform/core/SafeText.h"
+
 namespace engine {
 namespace {
 
@@ -139,11 +142,16 @@ void Log::error(std::string_view line) { write("error: ", line, false); }
 
 bool Log::openFile(const std::string& path) {
     std::shared_ptr<spdlog::logger> logger;
+    // Appending through a link would write to a file outside the data folder.
+    if (const std::string kind = notRegularFile(path); !kind.empty()) {
+        warning("cannot open the log file " + quoted(path, kWholePath) + ": it is " + kind);
+        return false;
+    }
     if (!path.empty()) {
         try {
             logger = makeFileLogger(path);
         } catch (const spdlog::spdlog_ex& e) {
-            warning("cannot open the log file " + path + ": " + e.what());
+            warning("cannot open the log file " + quoted(path, kWholePath) + ": " + e.what());
             return false;
         }
     }

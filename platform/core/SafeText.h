@@ -5,6 +5,9 @@
 
 namespace engine {
 
+/// A `limit` for quoted() that keeps any path the system takes whole.
+constexpr std::size_t kWholePath = 4096;
+
 /// `text` in double quotes for a one-line message: control characters escaped (\n, \t, \xNN), cut to
 /// `limit` bytes of the original with "..." after, so that no input can split or flood a log line.
 std::string quoted(std::string_view text, std::size_t limit = 80);

@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "platform/core/Context.h"
+#include "platform/core/FileKind.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace engine {
 namespace {
@@ -39,6 +41,30 @@ std::string checkWritten(const std::string& path, const Picture& picture) {
     return same ? std::string() : "it reads back at another size";
 }
 
+/// Writes the PNG into a new file at `temporary`, made here and never found there (no link is followed);
+/// `made` says whether the file is ours to remove.
+std::string writeNew(SDL_Surface* surface, const std::string& temporary, bool& made) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    made = fd >= 0;
+    if (fd < 0) return std::strerror(errno);
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        const int err = errno;
+        ::close(fd);
+        return std::strerror(err);
+    }
+    SDL_RWops* out = SDL_RWFromFP(file, SDL_TRUE);
+    if (!out) {
+        std::fclose(file);
+        return SDL_GetError();
+    }
+    return IMG_SavePNG_RW(surface, out, 1) == 0 ? std::string() : std::string(IMG_GetError());
+}
+
+void warnNotWritten(const std::string& path, const std::string& why) {
+    Log::warning("cannot write " + quoted(path, kWholePath) + ": " + why);
+}
+
 }  // namespace
 
 void FrameCapture::setSource(std::function<Picture()> s) { source() = std::move(s); }
@@ -55,39 +81,44 @@ bool FrameCapture::savePng(const Picture& picture, const std::string& path) {
     if (picture.empty() || (picture.channels != 3 && picture.channels != 4) ||
         picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
                                     static_cast<std::size_t>(picture.channels)) {
-        Log::warning("cannot write " + path + ": the picture is empty or malformed");
+        warnNotWritten(path, "the picture is empty or malformed");
+        return false;
+    }
+    // A picture is never put in the place of a link or of anything but a file.
+    if (const std::string kind = notRegularFile(path); !kind.empty()) {
+        warnNotWritten(path, "it is " + kind);
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, picture.channels * 8,
         picture.width * picture.channels, picture.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!s) {
-        Log::warning("cannot write " + path + ": " + SDL_GetError());
+        warnNotWritten(path, SDL_GetError());
         return false;
     }
     // Written beside the target and renamed over it, so that a failed write never leaves a torn picture.
     const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    std::string why;
-    if (IMG_SavePNG(s, temporary.c_str()) != 0) why = IMG_GetError();
+    bool made = false;
+    std::string why = writeNew(s, temporary, made);
     SDL_FreeSurface(s);
     if (why.empty()) why = checkWritten(temporary, picture);
     if (why.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) why = std::strerror(errno);
     if (why.empty()) return true;
-    std::remove(temporary.c_str());
-    Log::warning("cannot write " + path + ": " + why);
+    if (made) std::remove(temporary.c_str());
+    warnNotWritten(path, why);
     return false;
 }
 
 Picture FrameCapture::loadPng(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        Log::warning("cannot read " + path + ": " + IMG_GetError());
+        Log::warning("cannot read " + quoted(path, kWholePath) + ": " + IMG_GetError());
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        Log::warning("cannot read " + path + ": " + SDL_GetError());
+        Log::warning("cannot read " + quoted(path, kWholePath) + ": " + SDL_GetError());
         return {};
     }
     Picture p;
