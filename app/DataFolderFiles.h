@@ -6,12 +6,12 @@
 /// a folder, a pipe or a device would hang or lose them.
 class DataFolderFiles {
 public:
-    /// The lock, the log, the store, the leaderboard and the shared screenshot, with the store's and the
-    /// leaderboard's journals.
+    /// The lock, the log, the store and the leaderboard, with the store's and the leaderboard's journals.
+    /// (The shared screenshot is checked when it is written: one in the way fails the share, not the start.)
     static constexpr const char* kNames[] = {
-        "verdax-skies.lock",      "verdax-skies.log",           "prefs.sqlite",       "prefs.sqlite-wal",
-        "prefs.sqlite-shm",       "prefs.sqlite-journal",       "leaderboard.sqlite", "leaderboard.sqlite-wal",
-        "leaderboard.sqlite-shm", "leaderboard.sqlite-journal", "stackScreenshot.png"};
+        "verdax-skies.lock",      "verdax-skies.log",          "prefs.sqlite",       "prefs.sqlite-wal",
+        "prefs.sqlite-shm",       "prefs.sqlite-journal",      "leaderboard.sqlite", "leaderboard.sqlite-wal",
+        "leaderboard.sqlite-shm", "leaderboard.sqlite-journal"};
 
     /// True when each of them is absent or a regular file; otherwise false, with a one-line reason naming
     /// the first that is not and what it is.

@@ -15,6 +15,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
@@ -72,10 +73,10 @@ bool Game::takeScreenshot(const std::string& path) {
     const engine::Picture picture = engine::FrameCapture::captureScreen();
     if (picture.empty() || !engine::FrameCapture::savePng(picture, path)) {
         // savePng said why; this line says what it means for the run.
-        engine::Log::error("screenshot " + path + " could not be written");
+        engine::Log::error("screenshot " + engine::quoted(path, engine::kWholePath) + " could not be written");
         return false;
     }
-    engine::Log::info("Screenshot written: " + path);
+    engine::Log::info("Screenshot written: " + engine::quoted(path, engine::kWholePath));
     return true;
 }
 
@@ -90,7 +91,7 @@ int Game::run() {
     chooseAdFormats(options_.adsEverywhere ? AdFormats::everywhere : AdFormats::desktop);
     engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
-    engine::Log::info("Assets from " + engine::Assets::directory());
+    engine::Log::info("Assets from " + engine::quoted(engine::Assets::directory(), engine::kWholePath));
     engine::Log::info(options_.adsEverywhere ? "Ads: the banner, interstitials and rewarded videos (--ads-everywhere)"
                                              : "Ads: only the rewarded videos the player asks for");
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
@@ -140,8 +141,9 @@ int Game::run() {
     // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.
     for (const auto& shot : options_.screenshots)
         if (shot.frame >= frames)
-            engine::Log::warning("screenshot " + shot.path + " of frame " + std::to_string(shot.frame) +
-                                 " was not taken: the run ended after " + std::to_string(frames) + " frames");
+            engine::Log::warning("screenshot " + engine::quoted(shot.path, engine::kWholePath) + " of frame " +
+                                 std::to_string(shot.frame) + " was not taken: the run ended after " +
+                                 std::to_string(frames) + " frames");
     if (screenshotFailed) code = 1;
     if (!options_.reportPath.empty()) {
         std::string error;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/DataFolder.h"
 
@@ -21,7 +22,8 @@ engine::Routine NativeShare::ShareScreenshotWithText(std::string text) {
     co_await engine::EndOfFrame{};  // the frame, its interface included, is completely drawn
     TakeScreenshot();
     if (!SaveScreenshotAsFile()) {
-        engine::Log::error("the screenshot " + getPath() + " could not be saved; nothing is shared");
+        engine::Log::error("the screenshot " + engine::quoted(getPath(), engine::kWholePath) +
+                           " could not be saved; nothing is shared");
         shareFailed.invoke("The screenshot could not be saved");
         co_return;
     }
@@ -29,11 +31,13 @@ engine::Routine NativeShare::ShareScreenshotWithText(std::string text) {
     for (int tries = 1; !screenshotSaved(); ++tries) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(getPath(), ec)) {
-            engine::Log::warning("the screenshot " + getPath() + " cannot be read back; nothing is shared");
+            engine::Log::warning("the screenshot " + engine::quoted(getPath(), engine::kWholePath) +
+                                 " cannot be read back; nothing is shared");
             co_return;
         }
         if (tries >= kReadBackTries) {
-            engine::Log::warning("the screenshot " + getPath() + " does not read back as a picture; nothing is shared");
+            engine::Log::warning("the screenshot " + engine::quoted(getPath(), engine::kWholePath) +
+                                 " does not read back as a picture; nothing is shared");
             co_return;
         }
         co_await engine::NextFrame{};

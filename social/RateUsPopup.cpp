@@ -1,6 +1,7 @@
 #include "social/RateUsPopup.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "social/RateManager.h"
@@ -67,7 +68,8 @@ engine::Routine RateUsPopup::PopUpShowRoutine() {
     const std::string answer = GetRateStatusFromPrefs();
     if (answer != remindValueString) {
         if (answer != ratedValueString && answer != declinedValueString)
-            engine::Log::warning("unexpected stored rate answer '" + answer + "'; the rate prompt stays off");
+            engine::Log::warning("unexpected stored rate answer " + engine::quoted(answer, 40) +
+                                 "; the rate prompt stays off");
         co_return;
     }
     while (true) {

@@ -92,20 +92,7 @@ void GameSettings::SetPlayerName(const std::string& name) {
 }
 
 std::string GameSettings::cleanName(const std::string& name, bool trim) {
-    std::string kept;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < name.size() && characters < kMaxNameLength;) {
-        const std::size_t length = engine::utf8SequenceLength(name, i);
-        if (length == 0) {  // not UTF-8: the byte is dropped
-            ++i;
-            continue;
-        }
-        if (length > 1 || static_cast<unsigned char>(name[i]) >= 0x20) {  // a tab or a newline has no place here
-            kept.append(name, i, length);
-            ++characters;
-        }
-        i += length;
-    }
+    const std::string kept = engine::printable(name, kMaxNameLength);
     if (!trim) return kept;
     const auto first = kept.find_first_not_of(' ');
     if (first == std::string::npos) return {};

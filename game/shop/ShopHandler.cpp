@@ -8,6 +8,7 @@
 #include "game/shop/ShopCamera.h"
 #include "game/shop/ShopItemContainer.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -17,11 +18,8 @@
 
 namespace {
 
-/// A stored text quoted in a log line, cut short so that a damaged save cannot flood the log.
-std::string quoted(const std::string& text) {
-    constexpr std::size_t kMax = 40;
-    return "'" + (text.size() <= kMax ? text : text.substr(0, kMax) + "...") + "'";
-}
+/// Bytes of a stored plane's name shown in a log line: a damaged save must not flood it.
+constexpr std::size_t kStoredNameShown = 40;
 
 std::vector<std::string> splitAtCommas(const std::string& text) {
     std::vector<std::string> pieces(1);
@@ -85,8 +83,8 @@ void ShopHandler::GetShopItemToUseFromPrefs() {
     engine::Ref<ShopItem> found = itemNamed(name);
     if (found && !found->ownedInStore()) {
         // A save that names a plane never bought must not hand it out for free.
-        engine::Log::warning("shop: the stored plane " + quoted(name) + " is not owned; flying " + quoted(defaultName) +
-                             " instead");
+        engine::Log::warning("shop: the stored plane " + engine::quoted(name, kStoredNameShown) +
+                             " is not owned; flying " + engine::quoted(defaultName, kStoredNameShown) + " instead");
         shopItemToUse = itemNamed(defaultName);
         return;
     }
@@ -96,8 +94,9 @@ void ShopHandler::GetShopItemToUseFromPrefs() {
     }
     if (shopItemToUse) return;  // an item set in the scene stands when the stored name matches nothing
     if (stored)
-        engine::Log::warning("shop: the stored plane " + quoted(name) + " is not in the catalogue; flying " +
-                             quoted(defaultName) + " instead");
+        engine::Log::warning("shop: the stored plane " + engine::quoted(name, kStoredNameShown) +
+                             " is not in the catalogue; flying " + engine::quoted(defaultName, kStoredNameShown) +
+                             " instead");
     shopItemToUse = itemNamed(defaultName);
 }
 

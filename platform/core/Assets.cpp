@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace engine {
 namespace {
@@ -41,7 +42,7 @@ std::string inAssets(const std::string& relative) {
 
 std::string AssetSearch::lookedIn() const {
     std::string line;
-    for (const std::string& dir : looked) line += (line.empty() ? "" : ", ") + dir;
+    for (const std::string& dir : looked) line += (line.empty() ? "" : ", ") + quoted(dir, kWholePath);
     return line;
 }
 

@@ -7,6 +7,37 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+/// A C1 control (U+0080 to U+009F): some terminals take U+009B as the start of a command.
+bool isC1(std::string_view sequence) {
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xC2 &&
+           static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+/// U+202A to U+202E and U+2066 to U+2069, which reorder the text around them.
+bool turnsDirection(std::string_view sequence) {
+    if (sequence.size() != 3 || sequence[0] != '\xE2') return false;
+    const auto second = static_cast<unsigned char>(sequence[1]), third = static_cast<unsigned char>(sequence[2]);
+    return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
+void appendEscaped(std::string& out, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+        out += "\\n";
+    } else if (c == '\r') {
+        out += "\\r";
+    } else if (c == '\t') {
+        out += "\\t";
+    } else if (c == '"' || c == '\\') {
+        out += '\\';
+        out += c;
+    } else if (u < 0x20 || u >= 0x7F) {
+        out += fmt::format("\\x{:02x}", u);
+    } else {
+        out += c;
+    }
+}
+
 }  // namespace
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -37,28 +68,42 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
 
 std::string quoted(std::string_view text, std::size_t limit) {
     std::string out = "\"";
-    const std::size_t shown = text.size() > limit ? limit : text.size();
-    for (std::size_t i = 0; i < shown; ++i) {
-        const char c = text[i];
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            out += fmt::format("\\x{:02x}", u);
+    const std::size_t end = text.size() > limit ? limit : text.size();
+    std::size_t i = 0;
+    while (i < end) {
+        const std::size_t n = utf8SequenceLength(text, i);
+        if (n > 1 && i + n > end) break;  // a character the cut would split is left out whole
+        if (n > 1 && !isC1(text.substr(i, n))) {
+            out.append(text.substr(i, n));
+            i += n;
         } else {
-            out += c;
+            appendEscaped(out, text[i]);
+            ++i;
         }
     }
     out += '"';
-    if (shown < text.size()) out += fmt::format("... ({} bytes)", text.size());
+    if (i < text.size()) out += fmt::format("... ({} bytes)", text.size());
     return out;
+}
+
+std::string printable(std::string_view text, std::size_t maxCharacters) {
+    std::string kept;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size() && characters < maxCharacters;) {
+        const std::size_t n = utf8SequenceLength(text, i);
+        if (n == 0) {  // not UTF-8: the byte is dropped
+            ++i;
+            continue;
+        }
+        const std::string_view sequence = text.substr(i, n);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if ((n > 1 || (lead >= 0x20 && lead != 0x7F)) && !isC1(sequence) && !turnsDirection(sequence)) {
+            kept.append(sequence);
+            ++characters;
+        }
+        i += n;
+    }
+    return kept;
 }
 
 std::string displayable(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace engine {
 
@@ -130,7 +131,7 @@ void SdlInput::handleController(const SDL_Event& e) {
             }
             pads_[id] = pad;
             const char* name = SDL_GameControllerName(pad);
-            Log::info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+            Log::info("Game controller connected: " + quoted(name ? name : "unnamed"));
             return;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/prefs/PrefsStoreInternals.h"
 
 namespace engine::prefs {
@@ -163,18 +164,18 @@ Verdict rescue(const std::string& path, std::string& why) {
         if (!hadWal && std::filesystem::file_size(path + "-wal", ec) == 0 && !ec)
             std::filesystem::remove(path + "-wal", ec);
         if (!hadShm && !hadWal) std::filesystem::remove(path + "-shm", ec);
-        why = "the store " + path + " was written by a newer version of the game (" + verdict.reason +
-              ", this one reads " + std::to_string(schemaVersion) + "); it is left as it is";
+        why = "the store " + quoted(path, kWholePath) + " was written by a newer version of the game (" +
+              verdict.reason + ", this one reads " + std::to_string(schemaVersion) + "); it is left as it is";
     } else if (verdict.health == Health::damaged) {
         if (std::optional<std::string> aside = setAside(path, &why)) {
-            Log::warning("prefs: the store " + path + " is damaged (" + verdict.reason + "); moved it aside to " +
-                         *aside + " and starting with defaults");
+            Log::warning("prefs: the store " + quoted(path, kWholePath) + " is damaged (" + verdict.reason +
+                         "); moved it aside to " + quoted(*aside, kWholePath) + " and starting with defaults");
             verdict = {Health::fresh, "", SQLITE_OK};
         } else {
-            why = "the prefs store " + path + " is damaged (" + verdict.reason + ") and " + why;
+            why = "the prefs store " + quoted(path, kWholePath) + " is damaged (" + verdict.reason + ") and " + why;
         }
     } else if (verdict.health == Health::failed) {
-        why = "cannot read the prefs store " + path + ": " + verdict.reason;
+        why = "cannot read the prefs store " + quoted(path, kWholePath) + ": " + verdict.reason;
     }
     return verdict;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/PrefsStoreInternals.h"
 
@@ -32,19 +33,19 @@ bool commitLocked(Store& s) {
     if (writePending(s, why)) {
         s.pending.clear();
         if (s.failing)
-            Log::info(
-                fmt::format("prefs: {} takes writes again; {} changes kept in memory are stored", s.path, changes));
+            Log::info(fmt::format("prefs: {} takes writes again; {} changes kept in memory are stored",
+                                  quoted(s.path, kWholePath), changes));
         s.failing = false;
         return true;
     }
     // One line when the trouble starts, then one a minute while it lasts; the values stay in memory.
     if (!s.failing) {
         Log::error(fmt::format("prefs: cannot write to {}: {}; {} changes are kept in memory until it can be written",
-                               s.path, why, changes));
+                               quoted(s.path, kWholePath), why, changes));
         s.lastComplaint = now;
     } else if (now - s.lastComplaint >= complaintInterval) {
-        Log::error(
-            fmt::format("prefs: still cannot write to {}: {}; {} changes are kept in memory", s.path, why, changes));
+        Log::error(fmt::format("prefs: still cannot write to {}: {}; {} changes are kept in memory",
+                               quoted(s.path, kWholePath), why, changes));
         s.lastComplaint = now;
     }
     s.failing = true;

@@ -13,6 +13,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/prefs/PrefsStoreInternals.h"
 #include "platform/prefs/SqliteText.h"
 
@@ -43,8 +44,6 @@ constexpr const char* notOpen = "the prefs store was used before open() or openI
 void bindText(sqlite3_stmt* st, int index, const std::string& text) {
     sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
-
-std::string inQuotes(const std::string& key) { return "\"" + key + "\""; }
 
 bool exec(sqlite3* db, const char* sql, std::string* error) {
     char* text = nullptr;
@@ -120,7 +119,7 @@ std::optional<Row> lookup(Store& s, const std::string& key) {
     int rc = sqlite3_step(s.get);
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
-        Log::error("prefs: cannot read " + inQuotes(key) + " from " + s.path + ": " + message(s.db));
+        Log::error("prefs: cannot read " + quoted(key) + " from " + quoted(s.path, kWholePath) + ": " + message(s.db));
         return std::nullopt;
     }
     Row row;
@@ -140,7 +139,7 @@ void remember(const std::string& key, std::optional<Row> row, const char* verb) 
     std::lock_guard lock(s.mutex);
     ready();
     if (s.depth > 0 && s.doomed) {
-        Log::error("prefs: cannot " + std::string(verb) + " " + inQuotes(key) + " in " + s.path +
+        Log::error("prefs: cannot " + std::string(verb) + " " + quoted(key) + " in " + quoted(s.path, kWholePath) +
                    ": the transaction has already failed");
         return;
     }
@@ -162,7 +161,7 @@ bool connect(Store& s, const std::string& path, bool fresh, std::string& why) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
-        why = "cannot open the prefs store " + path + ": " + message(db);
+        why = "cannot open the prefs store " + quoted(path, kWholePath) + ": " + message(db);
         sqlite3_close_v2(db);
         return false;
     }
@@ -173,14 +172,14 @@ bool connect(Store& s, const std::string& path, bool fresh, std::string& why) {
     std::vector<std::string> mode;
     query(db, "PRAGMA journal_mode = WAL", mode);
     if (mode.empty() || mode.front() != "wal")
-        Log::warning("prefs: " + path + " cannot use write-ahead logging; writes will be slower");
+        Log::warning("prefs: " + quoted(path, kWholePath) + " cannot use write-ahead logging; writes will be slower");
     s.db = db;
     s.path = path;
     if ((!fresh || createSchema(db, &why)) && exec(db, "PRAGMA synchronous = NORMAL", &why) && prepareAll(s, &why)) {
-        Log::info("prefs: using " + path);
+        Log::info("prefs: using " + quoted(path, kWholePath));
         return true;
     }
-    why = "cannot set up the prefs store " + path + ": " + why;
+    why = "cannot set up the prefs store " + quoted(path, kWholePath) + ": " + why;
     s.shut();
     return false;
 }
@@ -231,7 +230,8 @@ bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVe
     std::lock_guard lock(s.mutex);
     s.opened = true;
     if (newerVersion) *newerVersion = false;
-    if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by reopening the store");
+    if (s.depth > 0)
+        Log::warning("prefs: a transaction in " + quoted(s.path, kWholePath) + " was cut short by reopening the store");
     s.depth = 0;
     commitLocked(s);
     s.shut();
@@ -263,11 +263,12 @@ void PrefsStore::close() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     s.opened = false;
-    if (s.depth > 0) Log::warning("prefs: a transaction in " + s.path + " was cut short by closing the store");
+    if (s.depth > 0)
+        Log::warning("prefs: a transaction in " + quoted(s.path, kWholePath) + " was cut short by closing the store");
     s.depth = 0;
     if (!commitLocked(s))
-        Log::error(
-            fmt::format("prefs: {} changes could not be written to {} before closing it", s.pending.size(), s.path));
+        Log::error(fmt::format("prefs: {} changes could not be written to {} before closing it", s.pending.size(),
+                               quoted(s.path, kWholePath)));
     s.shut();
 }
 
@@ -279,8 +280,8 @@ std::int32_t PrefsStore::getInt(const std::string& key, std::int32_t defaultValu
     if (!row) return defaultValue;
     if (row->kind == intKind && fitsInt(row->intValue)) return static_cast<std::int32_t>(row->intValue);
     if (s.warned.insert(key).second)
-        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold an int; using the default " +
-                     std::to_string(defaultValue));
+        Log::warning("prefs: " + quoted(key) + " in " + quoted(s.path, kWholePath) +
+                     " does not hold an int; using the default " + std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -308,8 +309,8 @@ std::string PrefsStore::getString(const std::string& key, const std::string& def
     if (!row) return defaultValue;
     if (row->kind == textKind) return std::move(row->textValue);
     if (s.warned.insert(key).second)
-        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " does not hold a text; using the default " +
-                     inQuotes(defaultValue));
+        Log::warning("prefs: " + quoted(key) + " in " + quoted(s.path, kWholePath) +
+                     " does not hold a text; using the default " + quoted(defaultValue));
     return defaultValue;
 }
 
@@ -354,7 +355,8 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
             if (row.kind == textKind) row.textValue = sqliteText(s.list, 3);
             rows[std::move(key)] = std::move(row);
         }
-        if (rc != SQLITE_DONE) Log::error("prefs: cannot list the keys of " + s.path + ": " + message(s.db));
+        if (rc != SQLITE_DONE)
+            Log::error("prefs: cannot list the keys of " + quoted(s.path, kWholePath) + ": " + message(s.db));
     }
     for (const auto& [key, row] : s.pending) rows[key] = row;
     std::vector<std::pair<std::string, Value>> entries;
@@ -365,7 +367,7 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
         } else if (row->kind == textKind) {
             entries.emplace_back(key, std::move(row->textValue));
         } else if (s.warned.insert(key).second) {
-            Log::warning("prefs: skipping " + inQuotes(key) + " in " + s.path +
+            Log::warning("prefs: skipping " + quoted(key) + " in " + quoted(s.path, kWholePath) +
                          ": its value is neither an int nor a text");
         }
     }
@@ -400,7 +402,7 @@ PrefsStore::Transaction::~Transaction() {
     if (--s.depth > 0) return;
     if (s.doomed) {
         s.pending = std::move(s.beforeTransaction);
-        Log::warning("prefs: rolled back a transaction in " + s.path);
+        Log::warning("prefs: rolled back a transaction in " + quoted(s.path, kWholePath));
     }
     s.beforeTransaction.clear();
     s.doomed = false;

@@ -13,6 +13,7 @@
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqliteText.h"
@@ -84,7 +85,8 @@ sqlite3* db() {
         if (sqlite3_open(file.c_str(), &s.db) == SQLITE_OK && exec(s.db, "PRAGMA journal_mode=WAL") &&
             exec(s.db, kSchema))
             return s.db;
-        Log::warning("leaderboard: cannot use " + file + "; scores are kept in memory for this session");
+        Log::warning("leaderboard: cannot use " + quoted(file, kWholePath) +
+                     "; scores are kept in memory for this session");
         sqlite3_close(s.db);
         s.db = nullptr;
     }
@@ -135,8 +137,9 @@ std::string dateOf(std::int64_t seconds) {
 }  // namespace
 
 std::string GamesServices::localPlayer() {
-    const std::string chosen = trimmed(PrefsStore::getString("settingPlayerName", ""));
-    return chosen.empty() ? loginName() : chosen;
+    // A hand-edited store or an odd login must not put a control sequence on the board.
+    const std::string chosen = trimmed(printable(PrefsStore::getString("settingPlayerName", ""), kMaxNameCharacters));
+    return chosen.empty() ? trimmed(printable(loginName(), kMaxNameCharacters)) : chosen;
 }
 
 void GamesServices::authenticate(std::function<void(bool)> answer) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,8 +21,10 @@ public:
     /// Signs in the local player; answers true, or false when the scores cannot be kept.
     static void authenticate(std::function<void(bool)> answer);
     static bool signedIn();
-    /// The player's name on the boards: the "settingPlayerName" setting, else the user's login name.
+    /// The player's name on the boards: the "settingPlayerName" setting, else the user's login name; either
+    /// one made printable (engine::printable) and cut to kMaxNameCharacters, as the settings keep names.
     static std::string localPlayer();
+    static constexpr std::size_t kMaxNameCharacters = 20;
     /// Records a score on a leaderboard; answers whether it is kept. A score the file refuses (a full disk)
     /// waits in memory, in order with the others, and counts on the boards at once; `endFrame` writes it
     /// once the file takes it.

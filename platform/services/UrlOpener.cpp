@@ -15,6 +15,7 @@
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace engine {
 namespace {
@@ -101,7 +102,7 @@ bool spawnDetached(const std::vector<std::string>& argv) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::warning("cannot start " + argv[0] + ": " + std::strerror(rc));
+        Log::warning("cannot start " + quoted(argv[0]) + ": " + std::strerror(rc));
         return false;
     }
     std::thread([pid] {
@@ -131,12 +132,12 @@ bool UrlOpener::open(const std::string& url) {
             std::lock_guard lock(s.mutex);
             ++s.refused;
         }
-        Log::warning("refusing to open '" + url + "': only http, https and appstream addresses are opened");
+        Log::warning("refusing to open " + quoted(url) + ": only http, https and appstream addresses are opened");
         return failed(url);
     }
     remember(url);
     if (!launch({"xdg-open", url})) {
-        Log::warning("could not open " + url);
+        Log::warning("could not open " + quoted(url));
         return failed(url);
     }
     return true;
@@ -144,12 +145,12 @@ bool UrlOpener::open(const std::string& url) {
 
 bool UrlOpener::openFolder(const std::string& path) {
     if (path.empty() || path.front() != '/') {
-        Log::warning("refusing to open the folder '" + path + "': not an absolute path");
+        Log::warning("refusing to open the folder " + quoted(path, kWholePath) + ": not an absolute path");
         return failed(path);
     }
     remember(path);
     if (!launch({"xdg-open", path})) {
-        Log::warning("could not open the folder " + path);
+        Log::warning("could not open the folder " + quoted(path, kWholePath));
         return failed(path);
     }
     return true;

@@ -57,7 +57,6 @@ TEST(EndToEndDataFolderFiles, ALinkOrAnythingButAFileInTheDataFolderIsRefusedAnd
         {"prefs.sqlite", Planted::pipe, "a named pipe"},
         {"prefs.sqlite-wal", Planted::linkToAFile, "a symbolic link"},
         {"leaderboard.sqlite", Planted::linkToAFile, "a symbolic link"},
-        {"stackScreenshot.png", Planted::linkToAFile, "a symbolic link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as " + c.said);

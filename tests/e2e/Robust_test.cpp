@@ -155,7 +155,7 @@ TEST(EndToEndRobust, AFullDiskFailsTheScreenshotWithExitOneAndLeavesNoTornFile) 
     for (const auto& entry : fs::directory_iterator(run.path("")))
         EXPECT_EQ(entry.path().filename().string().find("shot.png.tmp"), std::string::npos) << entry.path();
     EXPECT_EQ(run.log().find("Screenshot written"), std::string::npos);
-    EXPECT_NE(run.stderrText().find("screenshot " + shot + " could not be written"), std::string::npos)
+    EXPECT_NE(run.stderrText().find("screenshot \"" + shot + "\" could not be written"), std::string::npos)
         << run.stderrText();
 }
 

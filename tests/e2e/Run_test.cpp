@@ -40,7 +40,7 @@ TEST(EndToEnd, AHeadlessRunWritesItsReportScreenshotLogAndStore) {
     const std::string log = run.log();
     EXPECT_NE(log.find("Verdax Skies 0.1.0 starting headless"), std::string::npos) << log;
     EXPECT_NE(log.find("Audio runs on the dummy driver (headless)"), std::string::npos) << log;
-    EXPECT_NE(log.find("Screenshot written: " + shot), std::string::npos) << log;
+    EXPECT_NE(log.find("Screenshot written: \"" + shot + "\""), std::string::npos) << log;
 }
 
 TEST(EndToEnd, TheDemoSceneDrawsAndAnInputScriptPressesItsButton) {

@@ -140,7 +140,7 @@ TEST(EndToEndShop, TooFewCoinsBuyNothingAndADamagedChoiceFallsBackWithOneWarning
     EXPECT_EQ(r["shop"]["chosen"], "Classic") << "a plane never bought is not flown";
     EXPECT_EQ(r["records"]["specialPoints"], 29);
     const std::string log = run.log();
-    const std::string warning = "the stored plane 'Delta' is not owned; flying 'Classic' instead";
+    const std::string warning = "the stored plane \"Delta\" is not owned; flying \"Classic\" instead";
     const auto first = log.find(warning);
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "one warning";

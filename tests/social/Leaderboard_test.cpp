@@ -96,6 +96,34 @@ TEST_F(LeaderboardTest, TheScreenShowsRankNameScoreAndDateOfTheTopScoresAndThePl
     EXPECT_FALSE(scene->find("LeaderboardScreen"));
 }
 
+TEST_F(LeaderboardTest, AStoredNameReachesTheBoardPrintableAndCutLikeTheSettingsKeepIt) {
+    loadGame();
+    const std::string login = engine::GamesServices::localPlayer();
+    struct Case {
+        std::string stored;
+        std::string onTheBoard;
+    };
+    const Case cases[] = {
+        {"Ace\n\x1b[31mred", "Ace[31mred"},
+        {"  \xff\xC2\x9B"
+         "Bob\xE2\x80\xAE  ",
+         "Bob"},
+        {"\n\t\x1b", login},  // nothing printable left: the login name
+        {std::string(30, 'z'), std::string(20, 'z')},
+    };
+    std::int64_t score = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onTheBoard);
+        engine::PrefsStore::setString("settingPlayerName", c.stored);
+        EXPECT_EQ(engine::GamesServices::localPlayer(), c.onTheBoard);
+        Leaderboard::instance->reportScore(++score);
+        settle();
+        const auto top = engine::GamesServices::topScores(board(), 1);
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0].player, c.onTheBoard);
+    }
+}
+
 TEST_F(LeaderboardTest, ScoresLiveInTheirOwnTableInTheDataFolder) {
     test::PrefsTempDir dir;
     engine::GamesServices::open(dir.file("leaderboard.sqlite"));

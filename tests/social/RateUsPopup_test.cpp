@@ -83,7 +83,7 @@ TEST_F(RateUsPopupTest, UnexpectedStoredValuesNeitherCrashNorAsk) {
     makePopup(0);
     seconds(1.0f);
     EXPECT_EQ(dialogs(), 0);
-    EXPECT_TRUE(engine::Log::contains("warning: unexpected stored rate answer 'MAYBE'; the rate prompt stays off"));
+    EXPECT_TRUE(engine::Log::contains("warning: unexpected stored rate answer \"MAYBE\"; the rate prompt stays off"));
 
     TearDown();
     SetUp();

@@ -92,8 +92,8 @@ TEST_F(ShareManagerTest, AFolderThatCannotBeWrittenSharesNothing) {
     frames(2);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 0);
     EXPECT_EQ(told, std::vector<std::string>{"The screenshot could not be saved"}) << "the player is told";
-    EXPECT_EQ(engine::Log::count("error: the screenshot " + blocked +
-                                 "/stackScreenshot.png could not be saved; "
+    EXPECT_EQ(engine::Log::count("error: the screenshot \"" + blocked +
+                                 "/stackScreenshot.png\" could not be saved; "
                                  "nothing is shared"),
               1);
     EXPECT_TRUE(scene->find("ShareManager"));  // the game goes on
@@ -121,8 +121,8 @@ TEST_F(ShareManagerTest, AFileThatNeverDecodesIsGivenUpAfterAFewFrames) {
     frames(20);
     EXPECT_EQ(reads, NativeShare::kReadBackTries);
     EXPECT_EQ(engine::ShareSheet::shownCount(), 0);
-    EXPECT_TRUE(engine::Log::contains("warning: the screenshot " + file() +
-                                      " does not read back as a picture; nothing is shared"));
+    EXPECT_TRUE(engine::Log::contains("warning: the screenshot \"" + file() +
+                                      "\" does not read back as a picture; nothing is shared"));
     // A file that decodes late is still shared.
     reads = 0;
     NativeShare::readBack = [&](const std::string& path) {

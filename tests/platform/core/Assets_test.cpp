@@ -62,8 +62,13 @@ TEST_F(AssetSearchTest, AFolderWithoutThePicturesIsPassedOver) {
 TEST_F(AssetSearchTest, FindingNoneNamesEveryFolderTriedInOrder) {
     const auto found = Assets::search(binary, "/nowhere/assets");
     EXPECT_EQ(found.directory, "");
-    EXPECT_EQ(found.lookedIn(), at("share/verdax-skies").string() + ", /nowhere/assets, " + at("bin/assets").string() +
-                                    ", " + at("assets").string());
+    const auto q = [](const fs::path& p) {
+        std::string s = p.string();
+        s.insert(s.begin(), '"');
+        return s + '"';
+    };
+    EXPECT_EQ(found.lookedIn(),
+              q(at("share/verdax-skies")) + ", \"/nowhere/assets\", " + q(at("bin/assets")) + ", " + q(at("assets")));
     // An empty variable counts as unset.
     EXPECT_EQ(Assets::search(binary, "").looked.size(), 3u);
 }

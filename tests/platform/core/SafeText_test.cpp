@@ -23,6 +23,13 @@ TEST(SafeText, QuotedValuesStayOnOneShortLine) {
         {"say \"hi\" \\ bye", 80, "\"say \\\"hi\\\" \\\\ bye\""},
         {std::string(100, 'a'), 4, "\"aaaa\"... (100 bytes)"},
         {"caf\xC3\xA9", 80, "\"caf\xC3\xA9\""},  // valid UTF-8 is shown as it is
+        {"red \x1b[31m", 80, "\"red \\x1b[31m\""},
+        {"csi \xC2\x9B"
+         "31m",
+         80, "\"csi \\xc2\\x9b31m\""},               // a C1 control, as a terminal may take it
+        {"bad \xff\x9b", 80, "\"bad \\xff\\x9b\""},  // bytes that are no UTF-8
+        {"ab\xC3\xA9", 3, "\"ab\"... (4 bytes)"},    // the cut never splits a character
+        {std::string(5000, 'p'), engine::kWholePath, "\"" + std::string(4096, 'p') + "\"... (5000 bytes)"},
     };
     for (const Case& c : cases) EXPECT_EQ(quoted(c.text, c.limit), c.expected) << c.expected;
 }
@@ -44,6 +51,29 @@ TEST(SafeText, BrokenUtf8AndNulsBecomeReplacementCharacters) {
         {"\x80 lone", r + " lone"},           // a continuation byte alone
     };
     for (const Case& c : cases) EXPECT_EQ(displayable(c.text), c.expected) << c.expected;
+}
+
+TEST(SafeText, PrintableNamesKeepLettersAndDropWhatControlsTheTerminalOrTheWritingDirection) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Ada \xC3\xA9\xF0\x9F\x9A\x80", 20, "Ada \xC3\xA9\xF0\x9F\x9A\x80"},
+        {"Ace\n\x1b[31mred\t\x7f", 20, "Ace[31mred"},
+        {"\xC2\x9B"
+         "31mX\xC2\xA0",
+         20, "31mX\xC2\xA0"},  // C1 dropped, a no-break space kept
+        {"\xE2\x80\xAE"
+         "evil\xE2\x81\xA6",
+         20, "evil"},  // direction marks
+        {"\xff\xfe"
+         "Bob",
+         20, "Bob"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, "\xC3\xA9\xC3\xA9"},  // characters, not bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::printable(c.text, c.max), c.expected) << c.expected;
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(WindowBackendTest, AControllerPluggedInIsReadAndPullingItOutLetsGo) {
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     ASSERT_GE(index, 0) << SDL_GetError();
     frames(2);
-    ASSERT_TRUE(engine::Log::contains("Game controller connected: Test pad"));
+    ASSERT_TRUE(engine::Log::contains("Game controller connected: \"Test pad\""));
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     ASSERT_NE(stick, nullptr);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);

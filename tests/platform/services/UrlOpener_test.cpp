@@ -7,6 +7,7 @@
 
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeText.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST_F(UrlOpenerTest, OnlyWebAndAppStreamAddressesReachTheOpenerAsOneArgument) {
             EXPECT_EQ(engine::UrlOpener::lastOpened(), c.url);
         } else {
             EXPECT_TRUE(launched.empty());
-            EXPECT_TRUE(engine::Log::contains("warning: refusing to open '" + c.url +
-                                              "': only http, https and appstream addresses are opened"));
+            EXPECT_TRUE(engine::Log::contains("warning: refusing to open " + engine::quoted(c.url) +
+                                              ": only http, https and appstream addresses are opened"));
         }
     }
     EXPECT_EQ(engine::UrlOpener::refusedCount(), 14);
@@ -94,7 +95,7 @@ TEST_F(UrlOpenerTest, EveryAddressOrFolderThatDoesNotOpenIsToldForThePlayerToCop
     EXPECT_FALSE(engine::UrlOpener::openFolder("/tmp/shots"));
     EXPECT_EQ(told,
               (std::vector<std::string>{"file:///etc/passwd", "shots", "https://example.com/page", "/tmp/shots"}));
-    EXPECT_TRUE(engine::Log::contains("warning: could not open the folder /tmp/shots"));
+    EXPECT_TRUE(engine::Log::contains("warning: could not open the folder \"/tmp/shots\""));
 }
 
 TEST_F(UrlOpenerTest, AProgramThatCannotBeStartedIsReported) {
