@@ -129,6 +129,7 @@ int Game::run() {
         backend_->endFrame();
         engine::PrefsStore::endFrame();  // the frame's writes reach the file together
         engine::GamesServices::endFrame();
+        records_.afterFrame();
         ++frames;
         if (StopSignal::requested()) {
             engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");
@@ -137,7 +138,7 @@ int Game::run() {
     }
     engine::PrefsStore::commit();
 
-    int code = 0;
+    int code = records_.lostAtEnd() ? 1 : 0;
     // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.
     for (const auto& shot : options_.screenshots)
         if (shot.frame >= frames)

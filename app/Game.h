@@ -7,6 +7,7 @@
 #include "app/DataFolderLock.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/UnsavedRecords.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -37,4 +38,5 @@ private:
     engine::PhysicsSystem physics_;
     std::unique_ptr<Autopilot> autopilot_;
     FrameTimings timings_;
+    UnsavedRecords records_;
 };
