@@ -92,7 +92,7 @@ void GameSettings::SetPlayerName(const std::string& name) {
 }
 
 std::string GameSettings::cleanName(const std::string& name, bool trim) {
-    const std::string kept = engine::printable(name, kMaxNameLength);
+    std::string kept = engine::printable(name, kMaxNameLength);
     if (!trim) return kept;
     const auto first = kept.find_first_not_of(' ');
     if (first == std::string::npos) return {};

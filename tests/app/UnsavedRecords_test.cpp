@@ -36,7 +36,7 @@ int fillingAndEmptyingDisk(const std::string& file) {
     UnsavedRecords records;
     records.afterFrame();
     if (!Log::captured().empty()) return 93;  // all is well: nothing said
-    if (!limitFiles(256 * 1024)) return 94;
+    if (!limitFiles(rlim_t{256} * 1024)) return 94;
     PrefsStore::setString("BOUGHTITEMS", std::string(4 << 20, 'x'));
     if (PrefsStore::commit()) return 95;
     records.afterFrame();
@@ -46,7 +46,7 @@ int fillingAndEmptyingDisk(const std::string& file) {
     if (!limitFiles(RLIM_INFINITY) || !PrefsStore::commit()) return 97;
     records.afterFrame();
     if (!toastSaid("Records are saved again") || records.lostAtEnd()) return 98;
-    if (!limitFiles(256 * 1024)) return 94;
+    if (!limitFiles(rlim_t{256} * 1024)) return 94;
     PrefsStore::setString("BOUGHTITEMS", std::string(5 << 20, 'y'));
     if (PrefsStore::commit() || !records.lostAtEnd()) return 99;  // still refused at the end: lost
     const std::string said = "error: the records of this session could not be saved to \"" + file + "\"";

@@ -16,7 +16,7 @@ engine::Picture grey() {
     engine::Picture p;
     p.width = 4;
     p.height = 2;
-    p.pixels.assign(4 * 2 * 4, 128);
+    p.pixels.assign(std::size_t{4} * 2 * 4, 128);
     return p;
 }
 
