@@ -74,7 +74,7 @@ bool fileTakes(LogState& s, const std::string& text) {
 /// terminal.
 void rest(LogState& s) {
     if (!s.fileResting)
-        note(s, "warning: the log file " + s.filePath + " cannot be written: " + s.fileFault +
+        note(s, "warning: the log file " + quoted(s.filePath, kWholePath) + " cannot be written: " + s.fileFault +
                     "; it is tried again once a second");
     s.fileResting = true;
     s.restingSince = std::chrono::steady_clock::now();
@@ -103,7 +103,7 @@ bool wake(LogState& s) {
         s.fileFault = e.what();
         return false;
     }
-    const std::string line = "warning: the log file " + s.filePath + " takes lines again; " +
+    const std::string line = "warning: the log file " + quoted(s.filePath, kWholePath) + " takes lines again; " +
                              std::to_string(s.lostLines) + " lines were lost while it could not be written";
     if (!fileTakes(s, line)) return false;
     note(s, line);

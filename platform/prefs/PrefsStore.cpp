@@ -291,7 +291,7 @@ std::int32_t PrefsStore::getCount(const std::string& key) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     if (s.warned.insert(key).second)
-        Log::warning("prefs: " + inQuotes(key) + " in " + s.path + " holds the negative count " +
+        Log::warning("prefs: " + quoted(key) + " in " + quoted(s.path, kWholePath) + " holds the negative count " +
                      std::to_string(value) + "; using 0");
     return 0;
 }
@@ -345,7 +345,8 @@ std::vector<std::pair<std::string, PrefsStore::Value>> PrefsStore::all() {
             std::string key = sqliteText(s.list, 0, &nullKey);
             if (nullKey) {
                 // Only a table made by hand lets a key be NULL; no call can ask for it.
-                if (!s.warnedNullKey) Log::warning("prefs: skipping rows without a key in " + s.path);
+                if (!s.warnedNullKey)
+                    Log::warning("prefs: skipping rows without a key in " + quoted(s.path, kWholePath));
                 s.warnedNullKey = true;
                 continue;
             }

@@ -101,7 +101,8 @@ sqlite3* db() {
 void warnUnreadable(State& s) {
     if (s.warnedUnreadable) return;
     s.warnedUnreadable = true;
-    Log::warning("leaderboard: " + s.file + " holds rows without a player, a score or a date; they read as empty");
+    Log::warning("leaderboard: " + quoted(s.file, kWholePath) +
+                 " holds rows without a player, a score or a date; they read as empty");
 }
 
 }  // namespace

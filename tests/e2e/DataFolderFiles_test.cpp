@@ -61,6 +61,7 @@ TEST(EndToEndDataFolderFiles, ALinkOrAnythingButAFileInTheDataFolderIsRefusedAnd
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " as " + c.said);
         e2e::Run run;
+        run.choseClassic = false;  // the planted file must meet the game's first start in the folder
         fs::create_directories(run.dataDir());
         const std::string victim = run.write("notes.txt", "the player's own notes\n");
         const std::string at = run.dataDir() + "/" + c.name;

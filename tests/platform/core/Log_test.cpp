@@ -70,7 +70,7 @@ TEST(LogTest, TheFileResumesAfterAFullDiskWithOneLineCountingTheLostLines) {
     const std::string text = readFile(file);
     EXPECT_NE(text.find("before the disk filled"), std::string::npos) << text;
     EXPECT_EQ(text.find("dropped while"), std::string::npos) << text;
-    const auto resumed = text.find("] warning: the log file " + file + " takes lines again; 6 lines were lost");
+    const auto resumed = text.find("] warning: the log file \"" + file + "\" takes lines again; 6 lines were lost");
     ASSERT_NE(resumed, std::string::npos) << text;
     const auto lineStart = text.rfind('\n', resumed) + 1;
     EXPECT_EQ(resumed - lineStart, std::string("[2026-12-25 18:00:00.000").size())
