@@ -118,7 +118,7 @@ std::string helpFooter(const std::string& dataDir) {
            "  Left/Right in the shop               the next plane\n"
            "  F1 or S on the menu                  settings (also the gear button)\n"
            "  F11 or Alt+Enter                     full screen on and off\n"
-           "  Esc on the menu                      quit\n"
+           "  Esc on the menu                      asks whether to quit\n"
            "  Esc on the game over                 back to the menu\n"
            "  controller                           left stick or d-pad steers, A presses, B back, Start pauses\n"
            "\nFiles:\n"
@@ -167,23 +167,27 @@ struct FlagTexts {
 void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
     app.set_version_flag("--version", std::string("verdax-skies ") + VERDAX_VERSION);
     app.add_flag("--headless", o.headless, "run without a window: fixed frame time, software drawing");
-    app.add_option("--frames", t.frames, "stop after N frames");
-    app.add_option("--seed", t.seed, "seed of the random generator");
-    app.add_option("--fixed-dt", t.fixedDt, "frame time of headless runs in seconds, 0.001 to 1 (default 1/60)");
-    app.add_option("--data-dir", o.dataDir, "folder of the store, the log and the screenshot");
-    app.add_option("--input-script", o.inputScript, "JSON file of timed pointer and key events");
-    app.add_option("--screenshot", t.shots, "FRAME:PATH, a PNG of that frame (repeatable)");
+    app.add_option("--frames", t.frames, "stop after N frames")->type_name("N");
+    app.add_option("--seed", t.seed, "seed of the random generator")->type_name("N");
+    app.add_option("--fixed-dt", t.fixedDt, "frame time of headless runs in seconds, 0.001 to 1 (default 1/60)")
+        ->type_name("SECONDS");
+    app.add_option("--data-dir", o.dataDir, "folder of the store, the log and the screenshot")->type_name("DIR");
+    app.add_option("--input-script", o.inputScript, "JSON file of timed events: " + engine::InputScript::eventKinds())
+        ->type_name("FILE");
+    app.add_option("--screenshot", t.shots, "a PNG of that frame (repeatable)")->type_name("FRAME:PATH");
     app.add_flag("--autopilot", o.autopilot, "let the computer play");
-    app.add_option("--report", o.reportPath, "write a JSON report of the run to this file at the end");
-    app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail");
+    app.add_option("--report", o.reportPath, "write a JSON report of the run to this file at the end")
+        ->type_name("FILE");
+    app.add_option("--ads", o.ads, "how the desktop ad service answers: normal, slow or fail")->type_name("MODE");
     app.add_flag("--ads-everywhere", o.adsEverywhere,
                  "show the banner and the interstitials too, as on a phone (the desktop shows only the videos you "
                  "ask for)");
-    app.add_option("--window", t.window, "window size WxH, kept as asked (default 540x960, smaller on a small screen)");
+    app.add_option("--window", t.window, "window size, kept as asked (default 540x960, smaller on a small screen)")
+        ->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "start in full screen");
-    app.add_option(
-        "--fps", t.fps,
-        "frames a second of the window: N, or display for the display's own rate (default: the setting, 60)");
+    app.add_option("--fps", t.fps,
+                   "frames a second of the window, or display for the display's own rate (default: the setting, 60)")
+        ->type_name("N|display");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
     app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
 }

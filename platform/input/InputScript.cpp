@@ -326,6 +326,12 @@ InputScript InputScript::load(const std::string& path, const Vec2& area) {
     return parse(readScriptFile(path), path, area);
 }
 
+std::string InputScript::eventKinds() {
+    std::string kinds;
+    for (const auto& [name, type] : kTypes) kinds += (kinds.empty() ? "" : ", ") + std::string(name);
+    return kinds;
+}
+
 InputScript InputScript::parse(const std::string& text, const std::string& name, const Vec2& area) {
     if (text.size() > kMaxBytes) throw tooLarge(name, fmt::format("{} bytes", text.size()));
     const Json root = readList(text, name);

@@ -66,6 +66,8 @@ public:
 
     /// The key of a script name ("left", "escape", ...), or nothing.
     static std::optional<Key> keyNamed(const std::string& name);
+    /// Every event kind a script may name, in the order the help lists them: "press, move, ...".
+    static std::string eventKinds();
 
 private:
     /// The events due by now, in the script's order, taken off the two queues.

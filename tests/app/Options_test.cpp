@@ -158,6 +158,15 @@ TEST(Options, FrameRateIsANumberOrTheDisplays) {
     }
 }
 
+// The help names what each value is, and the event kinds a script may hold.
+TEST(Options, TheHelpNamesEachValuesKind) {
+    const std::string help = parse({"--help"}).message;
+    EXPECT_EQ(help.find(" TEXT "), std::string::npos) << help;
+    for (const char* shown : {"--frames N ", "--fixed-dt SECONDS ", "--data-dir DIR ", "--input-script FILE ",
+                              "--window WxH ", "--ads MODE ", "padbutton, padaxis", "Esc on the menu"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
+}
+
 // Every flag that takes a value, as the help lists them, so that a flag added later is held to it too.
 TEST(Options, AnEmptyValueIsRefusedForEveryFlagThatTakesOne) {
     const std::string help = parse({"--help"}).message;
@@ -165,7 +174,7 @@ TEST(Options, AnEmptyValueIsRefusedForEveryFlagThatTakesOne) {
     for (std::size_t at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
         const std::string line = help.substr(at + 3, help.find('\n', at + 1) - at - 3);
         const auto space = line.find(' ');
-        if (line.compare(space, 6, " TEXT ") == 0) flags.push_back(line.substr(0, space));
+        if (line[space + 1] != ' ') flags.push_back(line.substr(0, space));  // a value's kind follows the flag
     }
     ASSERT_EQ(flags.size(), 10u) << help;
     for (const std::string& flag : flags) {
