@@ -28,9 +28,10 @@ void buildInGame(Screens& x) {
     hud.specialPointsText = &b.text("Coins", coinBack, {0.5f, 0.5f}, {45.0f, 0.0f}, {170.0f, 100.0f}, "0", 68.0f,
                                     kGold);  // clear of the coin
 
-    // A newcomer's hint between the plane and the wheel, where the eyes go while steering.
-    SceneObject& hint = b.image("Hint", s, kCentre, {0.0f, -250.0f}, {900.0f, 120.0f}, "hint.svg").object();
-    b.text("HintText", hint, kCentre, {0.0f, 0.0f}, {820.0f, 100.0f}, "Lead the missiles into each other", 42.0f,
+    // A newcomer's hint between the plane and the wheel, where the eyes go while steering; narrow enough
+    // to leave the edge arrows at its height in view.
+    SceneObject& hint = b.image("Hint", s, kCentre, {0.0f, -250.0f}, {800.0f, 120.0f}, "hint.svg").object();
+    b.text("HintText", hint, kCentre, {0.0f, 0.0f}, {740.0f, 100.0f}, "Lead the missiles into each other", 42.0f,
            kWhite);
     hint.setActive(false);
     s.add<MissileHint>().panel = hint.ref();
