@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzBytes.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
@@ -17,19 +18,7 @@
 
 namespace {
 
-/// Reads the fuzz input a piece at a time; past its end, zeros and empty texts.
-struct Bytes {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    std::uint8_t byte() { return at < size ? data[at++] : 0; }
-    std::string text() {
-        const std::size_t n = std::min<std::size_t>(byte() % 24, size - std::min(at, size));
-        std::string t(reinterpret_cast<const char*>(data + at), n);
-        at += n;
-        return t;
-    }
-};
+using fuzz::Bytes;
 
 // The boards the rows may land on; the first is the one read back.
 const char* const boards[] = {"b", "", "other"};

@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzBytes.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
 
 namespace {
 
-/// Reads the fuzz input a piece at a time; past its end, zeros and empty texts.
-struct Bytes {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t at = 0;
-    std::uint8_t byte() { return at < size ? data[at++] : 0; }
-    std::string text() {
-        const std::size_t n = std::min<std::size_t>(byte() % 24, size - std::min(at, size));
-        std::string t(reinterpret_cast<const char*>(data + at), n);
-        at += n;
-        return t;
-    }
-};
+using fuzz::Bytes;
 
 /// Binds one value of a type the input chooses: integer, real, text, blob or NULL.
 void bindAny(sqlite3_stmt* st, int index, Bytes& in) {
