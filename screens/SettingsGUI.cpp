@@ -1,5 +1,6 @@
 #include "screens/SettingsGUI.h"
 
+#include "game/rules/ScoreHandler.h"
 #include "game/settings/Difficulty.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundsManager.h"
@@ -16,6 +17,10 @@ void buttonSound() {
 }
 
 GameSettings* settings() { return GameSettings::instance.get(); }
+// What the next run plays: a player who has not chosen sees the gentle first runs named, not Classic.
+Difficulty::Level nextRunDifficulty() {
+    return Difficulty::forRunAfter(ScoreHandler::instance ? ScoreHandler::instance->numberOfGames : 0);
+}
 
 void show(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (auto* t = text.get()) t->text = value;
@@ -98,9 +103,10 @@ void SettingsGUI::OnReducedMotionClick() {
 }
 void SettingsGUI::OnDifficultyClick() {
     buttonSound();
+    // From First flights a press chooses Classic, the game proper; after that it toggles.
     if (auto* s = settings())
-        s->SetDifficulty(s->difficulty == Difficulty::Level::Classic ? Difficulty::Level::Relaxed
-                                                                     : Difficulty::Level::Classic);
+        s->SetDifficulty(nextRunDifficulty() == Difficulty::Level::Classic ? Difficulty::Level::Relaxed
+                                                                           : Difficulty::Level::Classic);
 }
 
 void SettingsGUI::OnNameClick() {
@@ -151,7 +157,7 @@ void SettingsGUI::refresh() {
     const bool sixty = s->frameRate == GameSettings::FrameRate::sixty;  // a number with its unit, a word alone
     show(frameRateText, std::string(GameSettings::frameRateName(s->frameRate)) + (sixty ? " FPS" : ""));
     show(reducedMotionText, onOff(s->reducedMotion));
-    show(difficultyText, capitals(Difficulty::name(s->difficulty)));
+    show(difficultyText, capitals(Difficulty::name(nextRunDifficulty())));
     if (editingName_)
         show(nameText, draft_ + "_");  // a caret: the field takes the keys
     else

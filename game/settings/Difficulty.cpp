@@ -76,11 +76,15 @@ Difficulty::Level Difficulty::stored() {
 
 void Difficulty::store(Level level) { engine::PrefsStore::setInt(kSettingKey, static_cast<std::int32_t>(level)); }
 
-const Difficulty& Difficulty::readAtRunStart(std::int32_t runsBefore) {
+Difficulty::Level Difficulty::forRunAfter(std::int32_t runsBefore) {
     // A player who picked Classic in the settings plays it from the first run; one who never chose is new
     // here (or has never looked), and learns the wheel before the chase is at full pace.
     const bool chosen = engine::PrefsStore::hasKey(kSettingKey);
-    state().inPlay = !chosen && runsBefore < kFirstFlightsRuns ? of(Level::FirstFlights) : of(stored());
+    return !chosen && runsBefore < kFirstFlightsRuns ? Level::FirstFlights : stored();
+}
+
+const Difficulty& Difficulty::readAtRunStart(std::int32_t runsBefore) {
+    state().inPlay = of(forRunAfter(runsBefore));
     return state().inPlay;
 }
 

@@ -38,6 +38,8 @@ struct Difficulty {
     /// Reads the setting for the run that starts now, after `runsBefore` runs on this data folder: with no
     /// setting stored, the first runs play FirstFlights; an unknown stored value plays Classic, with a warning.
     static const Difficulty& readAtRunStart(std::int32_t runsBefore);
+    /// The level a run started now would play, after `runsBefore` runs (what the settings screen shows).
+    static Level forRunAfter(std::int32_t runsBefore);
     /// The stored setting as it stands (what the next run will read).
     static Level stored();
     static void store(Level level);

@@ -105,6 +105,38 @@ TEST(EndToEndSettings, EveryChangeIsAppliedStoredAndThereOnTheNextStart) {
     EXPECT_EQ(run.store().at("settingFrameRate"), "1");
 }
 
+// A newcomer who never chose sees the gentle first runs named; one press chooses Classic, the next Relaxed.
+TEST(EndToEndSettings, ANewcomerSeesFirstFlightsAndChoosesFromThere) {
+    const auto shown = [](const nlohmann::json& r) {
+        for (const auto& b : r["screens"]["buttons"])
+            if (b["screen"] == "Settings" && b["rect"]["y"].get<double>() < 430 &&
+                b["rect"]["y"].get<double>() + b["rect"]["height"].get<double>() > 405)
+                return b["label"].get<std::string>();
+        return std::string("(no difficulty button)");
+    };
+    struct Row {
+        int presses;
+        const char* label;
+        const char* stored;  // "" for nothing stored
+    };
+    for (const Row row : {Row{0, "FIRST FLIGHTS", ""}, Row{1, "CLASSIC", "0"}, Row{2, "RELAXED", "1"}}) {
+        SCOPED_TRACE(row.presses);
+        e2e::Run run;
+        run.choseClassic = false;
+        std::vector<std::string> events = {key(10, "f1")};
+        for (int i = 0; i < row.presses; ++i) events.push_back(click(60 + 6 * i, kDifficulty));
+        const std::string report = run.path("r.json");
+        ASSERT_EQ(
+            run.start({"--frames", "100", "--input-script", run.write("s.json", script(events)), "--report", report}),
+            0)
+            << run.stderrText();
+        EXPECT_EQ(shown(run.report(report)), row.label);
+        const auto store = run.store();
+        const auto stored = store.find("settingDifficulty");
+        EXPECT_EQ(stored == store.end() ? "" : stored->second, row.stored);
+    }
+}
+
 TEST(EndToEndSettings, TheSettingsOpenFromTheMenuAndThePauseAndCloseBackToThem) {
     struct Row {
         const char* what;
