@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
 namespace engine {
@@ -13,6 +15,12 @@ std::size_t Transform::siblingIndex() const {
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+bool Transform::isAncestorOrSelf(const Transform* t) const {
+    for (; t; t = t->parent_)
+        if (t == this) return true;
+    return false;
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -21,8 +29,12 @@ Transform& Transform::root() {
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
-    for (Transform* p = parent; p; p = p->parent_)
-        if (p == this) return;  // a transform cannot become its own descendant
+    if (isAncestorOrSelf(parent)) {
+        // A loop in the hierarchy is a fault of the caller: the transform stays where it was.
+        VERDAX_ASSERT(false, "a transform was asked to become a child of itself or of its own descendant");
+        Log::warning("a transform was asked to become a child of itself or of its own descendant; it stays put");
+        return;
+    }
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();

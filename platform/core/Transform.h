@@ -29,8 +29,12 @@ public:
     /// The topmost transform of this hierarchy.
     Transform& root();
 
-    /// Reparents; with `keepWorld` the world position, rotation and scale stay as they are.
+    /// Reparents; with `keepWorld` the world position, rotation and scale stay as they are. A parent that is
+    /// this transform or one of its descendants would make a loop: a fault of the caller (asserted; in
+    /// release the transform stays put, with a warning).
     void setParent(Transform* parent, bool keepWorld = true);
+    /// Whether `t` is this transform or lies below it.
+    bool isAncestorOrSelf(const Transform* t) const;
 
     Vec3 position() const;
     void setPosition(const Vec3& world);

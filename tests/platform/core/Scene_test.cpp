@@ -252,6 +252,30 @@ TEST_F(SceneTest, CopyingATemplateThatIsGoneStopsTheDebugBuildAndCreatesNothingI
     EXPECT_EQ(scene->objects().size(), before);
 }
 
+// A parent below the transform itself would make a loop that every walk up the hierarchy would follow for
+// ever: it stops the debug build and leaves the hierarchy as it was in release.
+TEST_F(SceneTest, AParentBelowItselfStopsTheDebugBuildAndChangesNothingInRelease) {
+    SceneObject& top = scene->create("top");
+    SceneObject& middle = scene->create("middle", &top);
+    SceneObject& bottom = scene->create("bottom", &middle);
+#if VERDAX_ASSERTS
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(top.transform().setParent(&bottom.transform()), "assertion failed: .*its own descendant");
+    EXPECT_DEATH(top.transform().setParent(&top.transform()), "assertion failed: .*its own descendant");
+#else
+    Log::startCapture();
+    top.transform().setParent(&bottom.transform());
+    top.transform().setParent(&top.transform());
+    EXPECT_EQ(Log::count("warning: a transform was asked to become a child of itself or of its own descendant; it "
+                         "stays put"),
+              2);
+    Log::stopCapture();
+#endif
+    EXPECT_EQ(top.transform().parent(), nullptr);
+    EXPECT_EQ(&bottom.transform().root(), &top.transform());
+    EXPECT_EQ(middle.transform().childCount(), 1u);
+}
+
 namespace {
 /// A single instance that survives reloads; a later duplicate destroys its own object at once.
 class Keeper : public Component {
