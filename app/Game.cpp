@@ -59,7 +59,8 @@ bool Game::openDataFolder() {
     bool newer = false;
     if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &why, &newer)) {
         if (newer) return false;  // the store said why, in one line; nothing was touched
-        engine::Log::error("the store could not be opened (" + why + "); records of this session will not be kept");
+        engine::Log::error("the store could not be opened (" + why + "); records of this session will not be kept",
+                           engine::Log::Audience::player);
     }
     return true;
 }
@@ -71,9 +72,10 @@ void Game::openSound() {
 
 bool Game::takeScreenshot(const std::string& path) {
     const engine::Picture picture = engine::FrameCapture::captureScreen();
-    if (picture.empty() || !engine::FrameCapture::savePng(picture, path)) {
+    if (picture.empty() || !engine::FrameCapture::savePng(picture, path, engine::Log::Audience::player)) {
         // savePng said why; this line says what it means for the run.
-        engine::Log::error("screenshot " + engine::quoted(path, engine::kWholePath) + " could not be written");
+        engine::Log::error("screenshot " + engine::quoted(path, engine::kWholePath) + " could not be written",
+                           engine::Log::Audience::player);
         return false;
     }
     engine::Log::info("Screenshot written: " + engine::quoted(path, engine::kWholePath));
@@ -143,13 +145,14 @@ int Game::run() {
     for (const auto& shot : options_.screenshots)
         if (shot.frame >= frames)
             engine::Log::warning("screenshot " + engine::quoted(shot.path, engine::kWholePath) + " of frame " +
-                                 std::to_string(shot.frame) + " was not taken: the run ended after " +
-                                 std::to_string(frames) + " frames");
+                                     std::to_string(shot.frame) + " was not taken: the run ended after " +
+                                     std::to_string(frames) + " frames",
+                                 engine::Log::Audience::player);
     if (screenshotFailed) code = 1;
     if (!options_.reportPath.empty()) {
         std::string error;
         if (!writeReport(buildReport(*scene_, frames, timings_), options_.reportPath, error)) {
-            engine::Log::error(error);
+            engine::Log::error(error, engine::Log::Audience::player);
             code = 1;
         }
     }

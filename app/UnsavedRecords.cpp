@@ -23,11 +23,13 @@ void UnsavedRecords::afterFrame() {
 
 bool UnsavedRecords::lostAtEnd() {
     if (engine::PrefsStore::path() == kInMemory) {
-        engine::Log::error("the records of this session were kept in memory only and are lost");
+        engine::Log::error("the records of this session were kept in memory only and are lost",
+                           engine::Log::Audience::player);
         return true;
     }
     if (!engine::PrefsStore::writesFailing()) return false;
     engine::Log::error("the records of this session could not be saved to " +
-                       engine::quoted(engine::PrefsStore::path(), engine::kWholePath));
+                           engine::quoted(engine::PrefsStore::path(), engine::kWholePath),
+                       engine::Log::Audience::player);
     return true;
 }

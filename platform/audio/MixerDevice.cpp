@@ -89,7 +89,8 @@ std::shared_ptr<MixerDevice> MixerDevice::open(bool dummyDriver) {
     if (dummyDriver)
         Log::info("Audio runs on the dummy driver (headless)");
     else if (!firstFault.empty() && asked && *asked)
-        Log::warning(named + " could not be opened (" + firstFault + "); audio runs on the dummy driver, silent");
+        Log::warning(named + " could not be opened (" + firstFault + "); audio runs on the dummy driver, silent",
+                     Log::Audience::player);
     else if (!firstFault.empty())
         Log::info("No sound device (" + firstFault + "); audio runs on the dummy driver");
     const char* driver = SDL_GetCurrentAudioDriver();

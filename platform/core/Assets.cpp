@@ -74,8 +74,9 @@ const std::string& Assets::directory() {
     if (!chosen()) {
         const AssetSearch found = search();
         if (found.directory.empty())
-            Log::warning("no assets folder found (looked in " + found.lookedIn() +
-                         "); pictures and sounds will be missing");
+            Log::warning(
+                "no assets folder found (looked in " + found.lookedIn() + "); pictures and sounds will be missing",
+                Log::Audience::player);
         chosen() = found.directory;
     }
     return *chosen();

@@ -124,34 +124,41 @@ void toFile(LogState& s, const std::string& text) {
     }
 }
 
-void write(std::string_view prefix, std::string_view line, bool plain) {
+/// Whether a line goes to the terminal: the player's always, the rest when asked for, or when no file
+/// would keep a warning or an error.
+bool forTerminal(const LogState& s, Log::Audience audience, bool plain) {
+    if (s.quiet) return false;
+    return s.verbose || audience == Log::Audience::player || (!plain && s.filePath.empty());
+}
+
+void write(std::string_view prefix, std::string_view line, Log::Audience audience) {
     LogState& s = state();
     std::string text = std::string(prefix) + std::string(line);
     std::lock_guard lock(s.mutex);
     if (!s.console) s.console = makeConsole();
-    if (!s.quiet && (s.verbose || !plain)) s.console->info(text);
+    if (forTerminal(s, audience, prefix.empty())) s.console->info(text);
     toFile(s, text);
     if (s.capturing) s.lines.push_back(std::move(text));
 }
 
 }  // namespace
 
-void Log::info(std::string_view line) { write("", line, true); }
-void Log::warning(std::string_view line) { write("warning: ", line, false); }
-void Log::error(std::string_view line) { write("error: ", line, false); }
+void Log::info(std::string_view line, Audience audience) { write("", line, audience); }
+void Log::warning(std::string_view line, Audience audience) { write("warning: ", line, audience); }
+void Log::error(std::string_view line, Audience audience) { write("error: ", line, audience); }
 
 bool Log::openFile(const std::string& path) {
     std::shared_ptr<spdlog::logger> logger;
     // Appending through a link would write to a file outside the data folder.
     if (const std::string kind = notRegularFile(path); !kind.empty()) {
-        warning("cannot open the log file " + quoted(path, kWholePath) + ": it is " + kind);
+        warning("cannot open the log file " + quoted(path, kWholePath) + ": it is " + kind, Audience::player);
         return false;
     }
     if (!path.empty()) {
         try {
             logger = makeFileLogger(path);
         } catch (const spdlog::spdlog_ex& e) {
-            warning("cannot open the log file " + quoted(path, kWholePath) + ": " + e.what());
+            warning("cannot open the log file " + quoted(path, kWholePath) + ": " + e.what(), Audience::player);
             return false;
         }
     }

@@ -7,14 +7,22 @@
 
 namespace engine {
 
-/// The engine's debug log: plain lines, warnings and errors, to a log file and to stderr (there only
-/// warnings and errors, unless verbose). Plain lines carry the game's fixed texts exactly; warnings and
-/// errors get a prefix.
+/// The engine's debug log: plain lines, warnings and errors, to a log file and, for the few lines the
+/// player must act on, to stderr. Plain lines carry the game's fixed texts exactly; warnings and errors get
+/// a prefix.
 class Log {
 public:
-    static void info(std::string_view line);
-    static void warning(std::string_view line);
-    static void error(std::string_view line);
+    /// Who a line is for. Most are for whoever reads the log file after a fault; a line the player must act
+    /// on (a record not saved, a file a flag asked for not written, a missing font) also reaches the
+    /// terminal. Verbose puts every line there; while no log file is set, warnings and errors go there too,
+    /// or nobody would ever read them.
+    enum class Audience {
+        log,     ///< the log file only
+        player,  ///< the log file and the terminal
+    };
+    static void info(std::string_view line, Audience audience = Audience::log);
+    static void warning(std::string_view line, Audience audience = Audience::log);
+    static void error(std::string_view line, Audience audience = Audience::log);
 
     /// Also writes every line to this file (appending); an empty path stops file logging. The file is
     /// kept under `kMaxFileBytes`: when full it becomes "<name>.1.<ext>" (replacing the older one) and a
@@ -25,7 +33,7 @@ public:
     /// How long the file rests after a refused line (tests shorten it).
     static void setFileRetry(std::chrono::milliseconds pause);
     static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
-    /// Plain lines on stderr too (by default only warnings and errors reach the terminal).
+    /// Every line on stderr too (by default only the player's).
     static void setVerbose(bool verbose);
     /// Silences stderr (the file and the capture still receive every line).
     static void setQuiet(bool quiet);

@@ -169,7 +169,8 @@ Verdict rescue(const std::string& path, std::string& why) {
     } else if (verdict.health == Health::damaged) {
         if (std::optional<std::string> aside = setAside(path, &why)) {
             Log::warning("prefs: the store " + quoted(path, kWholePath) + " is damaged (" + verdict.reason +
-                         "); moved it aside to " + quoted(*aside, kWholePath) + " and starting with defaults");
+                             "); moved it aside to " + quoted(*aside, kWholePath) + " and starting with defaults",
+                         Log::Audience::player);
             verdict = {Health::fresh, "", SQLITE_OK};
         } else {
             why = "the prefs store " + quoted(path, kWholePath) + " is damaged (" + verdict.reason + ") and " + why;

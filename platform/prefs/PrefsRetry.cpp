@@ -34,18 +34,21 @@ bool commitLocked(Store& s) {
         s.pending.clear();
         if (s.failing)
             Log::info(fmt::format("prefs: {} takes writes again; {} changes kept in memory are stored",
-                                  quoted(s.path, kWholePath), changes));
+                                  quoted(s.path, kWholePath), changes),
+                      Log::Audience::player);
         s.failing = false;
         return true;
     }
     // One line when the trouble starts, then one a minute while it lasts; the values stay in memory.
     if (!s.failing) {
         Log::error(fmt::format("prefs: cannot write to {}: {}; {} changes are kept in memory until it can be written",
-                               quoted(s.path, kWholePath), why, changes));
+                               quoted(s.path, kWholePath), why, changes),
+                   Log::Audience::player);
         s.lastComplaint = now;
     } else if (now - s.lastComplaint >= complaintInterval) {
         Log::error(fmt::format("prefs: still cannot write to {}: {}; {} changes are kept in memory",
-                               quoted(s.path, kWholePath), why, changes));
+                               quoted(s.path, kWholePath), why, changes),
+                   Log::Audience::player);
         s.lastComplaint = now;
     }
     s.failing = true;

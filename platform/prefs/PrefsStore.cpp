@@ -239,7 +239,7 @@ bool PrefsStore::open(const std::string& path, std::string* error, bool* newerVe
     std::string why;
     const Verdict verdict = rescue(path, why);
     if (verdict.health == Health::newer) {
-        Log::error("prefs: " + why);
+        Log::error("prefs: " + why, Log::Audience::player);
         if (error) *error = why;
         if (newerVersion) *newerVersion = true;
         return false;
@@ -268,7 +268,8 @@ void PrefsStore::close() {
     s.depth = 0;
     if (!commitLocked(s))
         Log::error(fmt::format("prefs: {} changes could not be written to {} before closing it", s.pending.size(),
-                               quoted(s.path, kWholePath)));
+                               quoted(s.path, kWholePath)),
+                   Log::Audience::player);
     s.shut();
 }
 

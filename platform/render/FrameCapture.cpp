@@ -61,8 +61,8 @@ std::string writeNew(SDL_Surface* surface, const std::string& temporary, bool& m
     return IMG_SavePNG_RW(surface, out, 1) == 0 ? std::string() : std::string(IMG_GetError());
 }
 
-void warnNotWritten(const std::string& path, const std::string& why) {
-    Log::warning("cannot write " + quoted(path, kWholePath) + ": " + why);
+void warnNotWritten(const std::string& path, const std::string& why, Log::Audience audience) {
+    Log::warning("cannot write " + quoted(path, kWholePath) + ": " + why, audience);
 }
 
 }  // namespace
@@ -77,23 +77,23 @@ Picture FrameCapture::captureScreen() {
     return source()();
 }
 
-bool FrameCapture::savePng(const Picture& picture, const std::string& path) {
+bool FrameCapture::savePng(const Picture& picture, const std::string& path, Log::Audience failureFor) {
     if (picture.empty() || (picture.channels != 3 && picture.channels != 4) ||
         picture.pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
                                     static_cast<std::size_t>(picture.channels)) {
-        warnNotWritten(path, "the picture is empty or malformed");
+        warnNotWritten(path, "the picture is empty or malformed", failureFor);
         return false;
     }
     // A picture is never put in the place of a link or of anything but a file.
     if (const std::string kind = notRegularFile(path); !kind.empty()) {
-        warnNotWritten(path, "it is " + kind);
+        warnNotWritten(path, "it is " + kind, failureFor);
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, picture.channels * 8,
         picture.width * picture.channels, picture.channels == 4 ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!s) {
-        warnNotWritten(path, SDL_GetError());
+        warnNotWritten(path, SDL_GetError(), failureFor);
         return false;
     }
     // Written beside the target and renamed over it, so that a failed write never leaves a torn picture.
@@ -105,7 +105,7 @@ bool FrameCapture::savePng(const Picture& picture, const std::string& path) {
     if (why.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) why = std::strerror(errno);
     if (why.empty()) return true;
     if (made) std::remove(temporary.c_str());
-    warnNotWritten(path, why);
+    warnNotWritten(path, why, failureFor);
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 /// A picture in memory: rows from the top, 3 (RGB) or 4 (RGBA) bytes per pixel.
@@ -28,8 +30,9 @@ class FrameCapture {
 public:
     /// The game area as drawn this frame, opaque RGBA; an empty picture when nothing draws (and a warning).
     static Picture captureScreen();
-    /// Writes a PNG; false (with a warning naming the file) when it cannot.
-    static bool savePng(const Picture& picture, const std::string& path);
+    /// Writes a PNG; false (with a warning naming the file, for `failureFor`) when it cannot. A file the
+    /// player asked for tells the player why it is missing.
+    static bool savePng(const Picture& picture, const std::string& path, Log::Audience failureFor = Log::Audience::log);
     /// Reads a PNG (or any picture SDL_image reads) as RGBA; an empty picture (with a warning) on failure.
     static Picture loadPng(const std::string& path);
 

@@ -85,8 +85,9 @@ sqlite3* db() {
         if (sqlite3_open(file.c_str(), &s.db) == SQLITE_OK && exec(s.db, "PRAGMA journal_mode=WAL") &&
             exec(s.db, kSchema))
             return s.db;
-        Log::warning("leaderboard: cannot use " + quoted(file, kWholePath) +
-                     "; scores are kept in memory for this session");
+        Log::warning(
+            "leaderboard: cannot use " + quoted(file, kWholePath) + "; scores are kept in memory for this session",
+            Log::Audience::player);
         sqlite3_close(s.db);
         s.db = nullptr;
     }
@@ -191,11 +192,13 @@ void complain(State& s, const std::string& why) {
     const auto now = std::chrono::steady_clock::now();
     if (!s.failing) {
         Log::error(fmt::format("leaderboard: cannot write to {}: {}; {} scores wait in memory until it can be written",
-                               s.file, why, s.waiting.size()));
+                               s.file, why, s.waiting.size()),
+                   Log::Audience::player);
         s.lastComplaint = now;
     } else if (now - s.lastComplaint >= complaintInterval) {
         Log::error(fmt::format("leaderboard: still cannot write to {}: {}; {} scores wait in memory", s.file, why,
-                               s.waiting.size()));
+                               s.waiting.size()),
+                   Log::Audience::player);
         s.lastComplaint = now;
     }
     s.failing = true;
@@ -213,7 +216,8 @@ bool writeWaitingNow() {
     }
     if (s.failing)
         Log::info(fmt::format("leaderboard: {} takes writes again; {} scores kept in memory are stored", s.file,
-                              s.waiting.size()));
+                              s.waiting.size()),
+                  Log::Audience::player);
     s.waiting.clear();
     s.failing = false;
     return true;
@@ -332,7 +336,8 @@ void GamesServices::close() {
     State& s = state();
     if (s.db && !writeWaitingNow())
         Log::error(fmt::format("leaderboard: {} scores could not be written to {} before closing it", s.waiting.size(),
-                               s.file));
+                               s.file),
+                   Log::Audience::player);
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.opened = false;

@@ -13,7 +13,8 @@
 namespace engine {
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_Init() != 0) Log::warning(std::string("text rendering is unavailable: ") + TTF_GetError());
+    if (TTF_Init() != 0)
+        Log::warning(std::string("text rendering is unavailable: ") + TTF_GetError(), Log::Audience::player);
 }
 
 TextCache::~TextCache() {
@@ -33,8 +34,9 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
     if (!f && !warned_) {
         warned_ = true;
         Log::warning(std::string("font DejaVu Sans") + (bold ? " Bold" : "") + " could not be opened" +
-                     (path.empty() ? " (not installed)" : std::string(" (") + TTF_GetError() + ")") +
-                     "; texts are not drawn");
+                         (path.empty() ? " (not installed)" : std::string(" (") + TTF_GetError() + ")") +
+                         "; texts are not drawn",
+                     Log::Audience::player);
     }
     fonts_.emplace(key, f);
     return f;

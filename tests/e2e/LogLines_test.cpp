@@ -39,9 +39,10 @@ TEST(EndToEndLogLines, AStoredTextOrADataFolderPathCannotSplitALineNorColourTheT
         e2e::Run run;
         run.seedStore({{"TUTORIALSHOWN", 1}});
         storeText(run, "SHOPITEMTOUSE", std::string("Delta") + kForged);
-        ASSERT_EQ(run.start({"--frames", "5"}), 0) << run.stderrText();
+        ASSERT_EQ(run.start({"--frames", "5", "--verbose"}), 0) << run.stderrText();
         const std::string said = "shop: the stored plane \"Delta\\nwarning: forged line\\x1b[31m\" is not";
         EXPECT_NE(run.stderrText().find(said), std::string::npos) << run.stderrText();
+        EXPECT_NE(run.log().find(said), std::string::npos) << run.log();
         expectNothingForged(run.stderrText());
         expectNothingForged(run.log());
     }

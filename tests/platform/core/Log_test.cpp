@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -7,9 +8,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "tests/support/prefs_temp_dir.h"
@@ -77,6 +80,76 @@ TEST(LogTest, TheFileResumesAfterAFullDiskWithOneLineCountingTheLostLines) {
         << "the line cut short is ended first: " << text;
     EXPECT_LT(resumed, text.find("warning: after the disk emptied\n")) << text;
     EXPECT_NE(text.find("and the next line\n"), std::string::npos) << text;
+}
+
+/// What reached stderr while `lines` were written.
+template <class Write>
+std::string terminalDuring(const std::string& capture, Write lines) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int fd = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+    lines();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    return readFile(capture);
+}
+
+/// The log file's lines without their time stamps.
+std::string untimed(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) out += line.substr(line.find("] ") + 2) + "\n";
+    return out;
+}
+
+void writeOneOfEach() {
+    Log::info("Run starts on Classic");
+    Log::warning("Calling banner but ads are not enabled");
+    Log::error("a routine failed");
+    Log::info("records are stored again", Log::Audience::player);
+    Log::warning("a font could not be opened", Log::Audience::player);
+    Log::error("records could not be saved", Log::Audience::player);
+}
+
+TEST(LogTest, OnlyTheLinesForThePlayerReachTheTerminalUnlessVerboseAndTheFileKeepsEveryLine) {
+    const std::string every =
+        "Run starts on Classic\nwarning: Calling banner but ads are not enabled\nerror: a routine failed\n"
+        "records are stored again\nwarning: a font could not be opened\nerror: records could not be saved\n";
+    const std::string players =
+        "records are stored again\nwarning: a font could not be opened\nerror: records could not be saved\n";
+    struct Case {
+        const char* name;
+        bool verbose;
+        bool quiet;
+        bool file;
+        std::string terminal;
+    };
+    const Case cases[] = {
+        {"by default", false, false, true, players},
+        {"verbose", true, false, true, every},
+        {"quiet, as tests are", false, true, true, ""},
+        // Before the file opens (or when it cannot), no warning may go unread.
+        {"without a file", false, false, false,
+         "warning: Calling banner but ads are not enabled\nerror: a routine failed\n" + players},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PrefsTempDir dir;
+        const std::string file = dir.file("verdax-skies.log");
+        ASSERT_TRUE(Log::openFile(c.file ? file : ""));
+        Log::setVerbose(c.verbose);
+        Log::setQuiet(c.quiet);
+        EXPECT_EQ(terminalDuring(dir.file("stderr.txt"), writeOneOfEach), c.terminal);
+        Log::setVerbose(false);
+        Log::setQuiet(false);
+        Log::openFile("");
+        if (c.file) {
+            EXPECT_EQ(untimed(readFile(file)), every) << "the file is the same whatever the terminal hears";
+        }
+    }
 }
 
 }  // namespace
