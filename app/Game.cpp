@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
+#include "platform/sdl/SdlLog.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/GamesServices.h"
@@ -85,6 +86,7 @@ bool Game::takeScreenshot(const std::string& path) {
 int Game::run() {
     engine::Log::setVerbose(options_.verbose);
     if (!openDataFolder()) return 2;
+    engine::SdlLog::intoGameLog();         // SDL's lines reach the file just opened, before SDL starts
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     // Paces the window only: game time runs at its own speed.
     if (options_.fps >= 0) engine::Time::setPlayerFrameRate(options_.fps);

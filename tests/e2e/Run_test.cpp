@@ -77,13 +77,13 @@ TEST(EndToEnd, TheWindowLetterboxesTheGameAndTakesScriptsToo) {
     EXPECT_NE(run.log().find("Demo button clicked"), std::string::npos) << run.log();
 }
 
-TEST(EndToEnd, AWindowRunWithoutADisplaySaysSoAndStops) {
+TEST(EndToEnd, AWindowRunWithoutADisplaySaysSoInOneLineAndStops) {
     e2e::Run run;
-    run.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+    // No runtime folder either, as over ssh or on a console: the display libraries have nowhere to look and
+    // must not say so before the game does.
+    run.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="};
     EXPECT_EQ(run.start({"--frames", "5"}, false), 1);
-    EXPECT_NE(run.stderrText().find("verdax-skies: no display to open a window on; --headless runs without one\n"),
-              std::string::npos)
-        << run.stderrText();
+    EXPECT_EQ(run.stderrText(), "verdax-skies: no display to open a window on; --headless runs without one\n");
 }
 
 TEST(EndToEnd, HeadlessRunsAreDeterministic) {
