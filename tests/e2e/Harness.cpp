@@ -145,6 +145,7 @@ int Run::wait() {
     pid_ = -1;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     stderr_ = closedPipes ? std::string() : readFile(path("stderr.txt"));
+    stdout_ = closedPipes ? std::string() : readFile(path("stdout.txt"));
     return exitCode_;
 }
 

@@ -63,11 +63,13 @@ public:
     std::vector<std::string> environment;
     /// Signals the runs to come start with blocked, as a parent may hand them on.
     std::vector<int> blockedSignals;
-    /// The runs to come write stdout and stderr into a pipe nobody reads (stderrText() stays empty).
+    /// The runs to come write stdout and stderr into a pipe nobody reads (stderrText() and stdoutText() stay
+    /// empty).
     bool closedPipes = false;
 
     int exitCode() const { return exitCode_; }
     const std::string& stderrText() const { return stderr_; }
+    const std::string& stdoutText() const { return stdout_; }
     /// The first line the game wrote to stderr.
     std::string firstErrorLine() const;
     /// The log file in the data folder ("" when the game never opened it).
@@ -91,6 +93,7 @@ private:
     int exitCode_ = -1;
     pid_t pid_ = -1;
     std::string stderr_;
+    std::string stdout_;
 };
 
 }  // namespace e2e
