@@ -189,7 +189,7 @@ void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
                    "frames a second of the window, or display for the display's own rate (default: the setting, 60)")
         ->type_name("N|display");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
-    app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only warnings and errors");
+    app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only the ones that need you");
 }
 
 // Each check below gives the problem on one line, or nothing; they run in this order, and the first
