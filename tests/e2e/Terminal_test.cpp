@@ -80,4 +80,16 @@ TEST(EndToEndTerminal, AnOrdinarySessionSaysNothingOnTheTerminalAndItsLogKeepsEv
     }
 }
 
+// A window manager that never answers the full-screen request is told on screen; the terminal stays quiet.
+// (Frames are paced at 60 a second, so 200 of them outlast the wait.)
+TEST(EndToEndTerminal, AWindowThatCannotGoFullScreenSaysSoOnScreenAndInTheLogOnly) {
+    e2e::Run run;
+    if (!run.startInWindow({"--frames", "200", "--fullscreen"})) GTEST_SKIP() << "no xvfb-run";
+    ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
+    EXPECT_EQ(run.stderrText(), "");
+    EXPECT_EQ(run.stdoutText(), "");
+    EXPECT_NE(run.log().find("] warning: full screen did not take effect"), std::string::npos) << run.log();
+    EXPECT_NE(run.log().find("] Toast: Full screen is not available"), std::string::npos) << run.log();
+}
+
 }  // namespace
