@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerWorld.h"
 
 namespace engine {
 namespace {
@@ -29,19 +31,33 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-struct FixtureEntry {
+/// The body and fixture types of a world: Box2D's own, or the trigger world's.
+template <class World>
+struct Kinds {
+    using Body = b2Body;
+    using Fixture = b2Fixture;
+};
+template <>
+struct Kinds<TriggerWorld> {
+    using Body = TriggerWorld::Body;
+    using Fixture = TriggerWorld::Fixture;
+};
+
+template <class World>
+struct FixtureRecord {
     Handle collider;
     Collider* source = nullptr;  ///< the collider, valid while its object is not destroyed
-    b2Fixture* fixture = nullptr;
+    typename Kinds<World>::Fixture* fixture = nullptr;
     ShapeKey key;
     std::uint32_t stamp = 0;
 };
 
-struct BodyEntry {
-    b2Body* body = nullptr;
+template <class World>
+struct BodyRecord {
+    typename Kinds<World>::Body* body = nullptr;
     Handle object;
     std::uint32_t stamp = 0;
-    std::vector<FixtureEntry> fixtures;
+    std::vector<FixtureRecord<World>> fixtures;
     Rigidbody* moving = nullptr;            ///< the body's Rigidbody while forces move it, from this step's placing
     SceneObject* owner = nullptr;           ///< valid while it is not destroyed
     Rigidbody* rigid = nullptr;             ///< the owner's Rigidbody, enabled or not
@@ -84,10 +100,24 @@ ShapeKey keyOf(const Collider& c, bool circle, const Vec3& scale) {
     return k;
 }
 
-}  // namespace
+/// One physics pass over a world of either kind; the scene's bodies are kept in step with its objects.
+class Pass {
+public:
+    virtual ~Pass() = default;
+    /// One step; false, with nothing stepped, when the scene holds a solid collider this kind cannot take.
+    virtual bool step(Scene& scene, float dt) = 0;
+    virtual void clear() = 0;
+    virtual std::size_t bodyCount() const = 0;
+    virtual std::size_t lastContactCount() const = 0;
+};
 
-struct PhysicsSystem::Impl : public b2ContactListener {
-    b2World world{b2Vec2{0.0f, 0.0f}};
+template <class World>
+struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld::Listener {
+    using BodyEntry = BodyRecord<World>;
+    using FixtureEntry = FixtureRecord<World>;
+    static constexpr bool kTriggersOnly = std::is_same_v<World, TriggerWorld>;
+
+    World world = makeWorld();
     std::unordered_map<std::uint64_t, BodyEntry> bodies;
     std::vector<std::pair<Handle, Handle>> begun;
     std::unordered_set<std::uint64_t> begunKeys;
@@ -96,17 +126,44 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     std::vector<BodyEntry*> order;     ///< the bodies in the order the full look places them
     std::size_t lastContacts = 0;
     float stepLength = 0.02f;
+    bool metSolid = false;  ///< the last full look found a solid collider, which only a full world takes
 
-    Impl() {
+    static World makeWorld() {
+        if constexpr (kTriggersOnly) {
+            return World{};
+        } else {
+            return World{b2Vec2{0.0f, 0.0f}};
+        }
+    }
+
+    Bodies() {
         // A body moved only by SetTransform would fall asleep and stop reporting contacts.
-        world.SetAllowSleeping(false);
+        if constexpr (!kTriggersOnly) world.SetAllowSleeping(false);
         world.SetContactListener(this);
     }
 
+    bool step(Scene& scene, float dt) override {
+        stepLength = dt;
+        sync(scene);
+        if (metSolid) return false;
+        world.Step(dt, 6, 2);
+        writeBack();
+        dispatch(scene);
+        return true;
+    }
+
+    std::size_t bodyCount() const override { return bodies.size(); }
+    std::size_t lastContactCount() const override { return lastContacts; }
+
     void BeginContact(b2Contact* contact) override {
+        began(contact->GetFixtureA()->GetBody()->GetUserData().pointer,
+              contact->GetFixtureB()->GetBody()->GetUserData().pointer);
+    }
+
+    void began(std::uintptr_t userA, std::uintptr_t userB) override {
         // Only collected here: the game's rules may destroy objects, which must wait until after Step.
-        const auto a = static_cast<std::uint64_t>(contact->GetFixtureA()->GetBody()->GetUserData().pointer);
-        const auto b = static_cast<std::uint64_t>(contact->GetFixtureB()->GetBody()->GetUserData().pointer);
+        const auto a = static_cast<std::uint64_t>(userA);
+        const auto b = static_cast<std::uint64_t>(userB);
         if (a == b || !begunKeys.insert(pairKey(a, b)).second) return;
         begun.emplace_back(Handle{static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a)},
                            Handle{static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
@@ -134,6 +191,10 @@ struct PhysicsSystem::Impl : public b2ContactListener {
 
     void syncFixture(BodyEntry& e, Collider& c, bool isCircle) {
         const ShapeKey key = keyOf(c, isCircle, c.transform().lossyScale());
+        if (kTriggersOnly && !key.sensor) {
+            metSolid = true;
+            return;
+        }
         auto it = std::find_if(e.fixtures.begin(), e.fixtures.end(),
                                [&](const FixtureEntry& f) { return f.collider == c.handle(); });
         if (it == e.fixtures.end()) {
@@ -190,9 +251,11 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     void fullSync(Scene& scene) {
         rosterSeen = BodyRoster::current().changes;
         ++stamp;
+        metSolid = false;
         for (const bool circle : {false, true}) {
             // Making bodies never touches the scene's lists, so they are walked as they stand.
             for (Component* c : circle ? scene.all<CircleCollider>() : scene.all<BoxCollider>()) {
+                if (metSolid) return;
                 if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
                 BodyEntry& e = bodyFor(c->object());
                 e.stamp = stamp;
@@ -220,7 +283,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
                 }
             }
             e.owner = static_cast<SceneObject*>(Registry::find(e.object));
-            e.rigid = e.owner->get<Rigidbody>();
+            e.rigid = e.owner->template get<Rigidbody>();
             order.push_back(&e);
             place(e);
             ++it;
@@ -309,7 +372,7 @@ struct PhysicsSystem::Impl : public b2ContactListener {
         }
     }
 
-    void clear() {
+    void clear() override {
         for (auto& [key, e] : bodies) destroyBody(e);
         bodies.clear();
         order.clear();
@@ -319,21 +382,36 @@ struct PhysicsSystem::Impl : public b2ContactListener {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+}  // namespace
+
+struct PhysicsSystem::Impl {
+    bool fullWorld = false;  ///< a Box2D world whatever the scene holds
+    std::unique_ptr<Pass> pass;
+};
+
+PhysicsSystem::PhysicsSystem(Kind kind) : impl_(std::make_unique<Impl>()) {
+    impl_->fullWorld = kind == Kind::fullWorld;
+    if (impl_->fullWorld)
+        impl_->pass = std::make_unique<Bodies<b2World>>();
+    else
+        impl_->pass = std::make_unique<Bodies<TriggerWorld>>();
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::physicsStep(Scene& scene, float dt) {
     if (dt <= 0.0f) return;
-    impl_->stepLength = dt;
-    impl_->sync(scene);
-    impl_->world.Step(dt, 6, 2);
-    impl_->writeBack();
-    impl_->dispatch(scene);
+    if (impl_->pass->step(scene, dt)) return;
+    // A solid collider came into play: from now on the scene gets a full world, which solves it.
+    impl_->pass->clear();
+    impl_->pass = std::make_unique<Bodies<b2World>>();
+    impl_->fullWorld = true;
+    impl_->pass->step(scene, dt);
 }
 
-void PhysicsSystem::beforeReload(Scene&) { impl_->clear(); }
+void PhysicsSystem::beforeReload(Scene&) { impl_->pass->clear(); }
 
-std::size_t PhysicsSystem::bodyCount() const { return impl_->bodies.size(); }
-std::size_t PhysicsSystem::lastContactCount() const { return impl_->lastContacts; }
+std::size_t PhysicsSystem::bodyCount() const { return impl_->pass->bodyCount(); }
+std::size_t PhysicsSystem::lastContactCount() const { return impl_->pass->lastContactCount(); }
+bool PhysicsSystem::solvesBodies() const { return impl_->fullWorld; }
 
 }  // namespace engine

@@ -10,9 +10,17 @@ namespace engine {
 /// one world unit is one metre). Objects with a Rigidbody are moved by their velocity and forces and written
 /// back to their transforms; every other collider follows its transform. Each trigger contact that begins is
 /// handed to `Scene::dispatchTriggerBegin` after the step, so both sides hear of it.
+///
+/// While every collider is a trigger, no body is ever solved: the bodies are integrated and their triggers
+/// tested on a world made for that (`TriggerWorld`), with the same numbers and the same order of contacts
+/// as a full Box2D world. Once a solid collider comes into play the scene gets a full world.
 class PhysicsSystem : public FrameSystem {
 public:
-    PhysicsSystem();
+    enum class Kind {
+        fitting,    ///< the trigger world while every collider is a trigger, else a full world
+        fullWorld,  ///< a full Box2D world whatever the scene holds (to compare the two)
+    };
+    explicit PhysicsSystem(Kind kind = Kind::fitting);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -24,6 +32,8 @@ public:
     std::size_t bodyCount() const;
     /// Contacts that began during the last step.
     std::size_t lastContactCount() const;
+    /// A full world steps the scene: one of its colliders is solid, or it was asked for.
+    bool solvesBodies() const;
 
 private:
     struct Impl;

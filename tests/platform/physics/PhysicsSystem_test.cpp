@@ -1,8 +1,11 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/support/SceneFixture.h"
 
@@ -212,6 +215,147 @@ TEST_F(PhysicsSystemTest, ChangesBetweenQuietStepsStillReachTheBody) {
     other.transform().localPosition = o.transform().position();
     frames(1);
     EXPECT_EQ(probe(other).heard, std::vector<std::string>{"body"});
+}
+
+// ---- the trigger world against a full Box2D world --------------------------------------------------------
+
+/// What a swarm run shows from outside, and how many darts it has made.
+struct SwarmLog {
+    std::vector<std::string> lines;
+    int made = 0;
+};
+
+/// A swarm member: pushed along its nose, turned towards the middle (some of them flung to a new heading
+/// every frame, past what one step may turn), and replaced by a new one when it meets another.
+class Dart : public Component {
+public:
+    SwarmLog* log = nullptr;
+    Ref<SceneObject> kind;  ///< the template new darts are copied from
+    float thrust = 20.0f;
+    bool flung = false;
+
+protected:
+    void onFixedStep() override { object().get<Rigidbody>()->addForce(transform().forward() * thrust); }
+    void onUpdate() override {
+        if (flung) {
+            transform().setRotation(angleAxisDegrees(Random::range(-180.0f, 180.0f), kUp));
+            return;
+        }
+        const Vec3 nose = rotateTowards(transform().forward(), -transform().position(), 3.0f * Time::deltaTime());
+        transform().setRotation(lookRotation(nose));
+    }
+    void onTriggerBegin(SceneObject& other) override {
+        log->lines.push_back(object().name + " met " + other.name);
+        if (object().isDestroyed() || !other.compareTag("dart")) return;
+        scene().destroy(object());
+        spawnDart(scene(), kind, *log);
+    }
+
+public:
+    static void spawnDart(Scene& scene, const Ref<SceneObject>& kind, SwarmLog& log) {
+        const Vec3 at{Random::range(-6.0f, 6.0f), 0.0f, Random::range(-6.0f, 6.0f)};
+        auto dart = scene.copy(kind, at, angleAxisDegrees(Random::range(-180.0f, 180.0f), kUp));
+        dart->name = "dart" + std::to_string(++log.made);
+        Dart& d = *dart->get<Dart>();
+        d.log = &log;
+        d.kind = kind;
+        d.thrust = Random::range(5.0f, 3000.0f);  // the fastest go past the most a step may carry a body
+        d.flung = Random::range(0, 4) == 0;
+        dart->get<Rigidbody>()->drag = Random::range(0.0f, 2.0f);
+    }
+};
+
+/// Notes what its object meets, so that the order in which the two sides hear shows.
+class Witness : public Component {
+public:
+    SwarmLog* log = nullptr;
+
+protected:
+    void onTriggerBegin(SceneObject& other) override { log->lines.push_back(object().name + " met " + other.name); }
+};
+
+/// Pads move by code on a circle; one is a box, one a circle, so either order of a mixed pair is met.
+class Pad : public Component {
+public:
+    float phase = 0.0f;
+
+protected:
+    void onFixedStep() override {
+        phase += Time::deltaTime();
+        transform().localPosition = Vec3{std::cos(phase) * 4.0f, 0.0f, std::sin(phase * 1.3f) * 4.0f};
+        transform().localRotation = angleAxisDegrees(phase * 50.0f, kUp);
+    }
+};
+
+void buildSwarm(Scene& scene, SwarmLog& log) {
+    SceneObject& dart = scene.createTemplate("dart");
+    dart.tag = "dart";
+    dart.add<Rigidbody>().mass = 2.0f;
+    dart.add<BoxCollider>().size = {0.3f, 1.0f, 0.9f};
+    dart.add<Dart>();
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& pad = scene.create(i ? "roundPad" : "squarePad");
+        pad.add<Pad>().phase = static_cast<float>(i) * 2.0f;
+        pad.add<Witness>().log = &log;
+        if (i)
+            pad.add<CircleCollider>().radius = 0.8f;
+        else
+            pad.add<BoxCollider>().size = {2.0f, 1.0f, 0.5f};
+    }
+    SceneObject& seeker = scene.create("seeker");  // flies by forces, with two shapes on its one body
+    seeker.add<Rigidbody>().velocity = {1.0f, 0.0f, -2.0f};
+    seeker.add<CircleCollider>().radius = 0.4f;
+    seeker.add<BoxCollider>().center = {0.0f, 0.0f, 0.6f};
+    seeker.add<Witness>().log = &log;
+    for (int i = 0; i < 40; ++i) Dart::spawnDart(scene, dart.ref(), log);
+}
+
+/// Every contact heard and every body's position after every frame, to the bit; a reload half-way.
+std::vector<std::string> swarmTrace(PhysicsSystem::Kind kind) {
+    Context context;
+    Random::seed(99);
+    SwarmLog log;
+    PhysicsSystem physics(kind);
+    Scene scene(context, [&log](Scene& s) { buildSwarm(s, log); });
+    scene.addSystem(&physics);
+    scene.load();
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 200) scene.requestReload();
+        scene.runFrame(1.0f / 60.0f);
+        for (Component* c : scene.all<Rigidbody>()) {
+            if (c->isDestroyed()) continue;
+            const Vec3 p = c->transform().position();
+            log.lines.push_back(c->object().name + " at " + std::to_string(std::bit_cast<std::uint32_t>(p.x)) + " " +
+                                std::to_string(std::bit_cast<std::uint32_t>(p.z)));
+        }
+    }
+    scene.removeSystem(&physics);
+    return log.lines;
+}
+
+TEST(PhysicsSystemWorlds, TheTriggerWorldMovesAndMeetsAsAFullWorldDoes) {
+    const std::vector<std::string> triggers = swarmTrace(PhysicsSystem::Kind::fitting);
+    const std::vector<std::string> full = swarmTrace(PhysicsSystem::Kind::fullWorld);
+    const auto contacts = std::count_if(triggers.begin(), triggers.end(), [](const std::string& line) {
+        return line.find(" met ") != std::string::npos;
+    });
+    EXPECT_GT(contacts, 200) << "the swarm must churn for the comparison to mean something";
+    ASSERT_EQ(triggers.size(), full.size());
+    for (std::size_t i = 0; i < triggers.size(); ++i) ASSERT_EQ(triggers[i], full[i]) << "line " << i;
+}
+
+TEST_F(PhysicsSystemTest, ASolidColliderGetsAFullWorldAndContactsGoOn) {
+    SceneObject& a = circle("a", {0, 0, 0});
+    SceneObject& b = circle("b", {5, 0, 0});
+    frames(2);
+    EXPECT_FALSE(physics.solvesBodies());
+
+    b.get<CircleCollider>()->isTrigger = false;
+    b.transform().localPosition = {0.5f, 0, 0};
+    frames(2);
+    EXPECT_TRUE(physics.solvesBodies());
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    EXPECT_EQ(probe(a).heard, std::vector<std::string>{"b"});
 }
 
 }  // namespace

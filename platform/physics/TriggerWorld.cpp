@@ -1,0 +1,270 @@
+#include "platform/physics/TriggerWorld.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Assert.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+T* take(std::deque<T>& store, std::vector<T*>& spare) {
+    if (spare.empty()) return &store.emplace_back();
+    T* t = spare.back();
+    spare.pop_back();
+    return t;
+}
+
+/// Box2D pairs a circle with a polygon as polygon first; the overlap test then sees them that way round.
+bool swapsOrder(const b2Shape& a, const b2Shape& b) {
+    return a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_polygon;
+}
+
+void forget(std::vector<TriggerWorld::Contact*>& list, TriggerWorld::Contact* c) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+}  // namespace
+
+TriggerWorld::~TriggerWorld() = default;
+
+TriggerWorld::Body* TriggerWorld::CreateBody(const b2BodyDef* def) {
+    VERDAX_ASSERT(def->type == b2_dynamicBody && def->gravityScale == 0.0f && def->angularDamping == 0.0f,
+                  "trigger bodies are dynamic, with neither gravity nor spin damping");
+    Body* b = take(bodyStore_, freeBodies_);
+    std::vector<Fixture*> fixtures = std::move(b->fixtures);  // kept for their room
+    std::vector<Contact*> contacts = std::move(b->contacts);
+    *b = Body{};
+    b->fixtures = std::move(fixtures);
+    b->contacts = std::move(contacts);
+    b->fixtures.clear();
+    b->contacts.clear();
+    b->world = this;
+    b->xf.p = def->position;
+    b->xf.q.Set(def->angle);
+    b->sweep.localCenter.SetZero();
+    b->sweep.c0 = b->xf.p;
+    b->sweep.c = b->xf.p;
+    b->sweep.a0 = def->angle;
+    b->sweep.a = def->angle;
+    b->sweep.alpha0 = 0.0f;
+    b->linearVelocity = def->linearVelocity;
+    b->angularVelocity = def->angularVelocity;
+    b->linearDamping = def->linearDamping;
+    b->fixedRotation = def->fixedRotation;
+    b->userData = def->userData.pointer;
+    b->next = bodies_;
+    if (bodies_) bodies_->prev = b;
+    bodies_ = b;
+    return b;
+}
+
+void TriggerWorld::DestroyBody(Body* b) {
+    while (!b->contacts.empty()) destroy(b->contacts.back());
+    for (auto f = b->fixtures.rbegin(); f != b->fixtures.rend(); ++f) {
+        destroyProxy(**f);
+        freeFixtures_.push_back(*f);
+    }
+    b->fixtures.clear();
+    if (b->prev) b->prev->next = b->next;
+    if (b->next) b->next->prev = b->prev;
+    if (b == bodies_) bodies_ = b->next;
+    freeBodies_.push_back(b);
+}
+
+void TriggerWorld::Step(float dt, int, int) {
+    if (newContacts_) {
+        findNewContacts();
+        newContacts_ = false;
+    }
+    collide();
+    if (dt > 0.0f) {
+        for (Body* b = bodies_; b; b = b->next) b->integrate(dt);
+        for (Body* b = bodies_; b; b = b->next) b->synchronizeFixtures();
+        findNewContacts();
+    }
+    for (Body* b = bodies_; b; b = b->next) {
+        b->force.SetZero();
+        b->torque = 0.0f;
+    }
+}
+
+void TriggerWorld::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
+    auto* fa = static_cast<Fixture*>(proxyUserDataA);
+    auto* fb = static_cast<Fixture*>(proxyUserDataB);
+    if (fa->body == fb->body) return;
+    for (const Contact* c : fb->body->contacts)
+        if ((c->a == fa && c->b == fb) || (c->a == fb && c->b == fa)) return;
+    if (swapsOrder(*fa->shape, *fb->shape)) std::swap(fa, fb);
+    Contact* c = take(contactStore_, freeContacts_);
+    *c = Contact{fa, fb, false, nullptr, contacts_};
+    if (contacts_) contacts_->prev = c;
+    contacts_ = c;
+    fa->body->contacts.push_back(c);
+    fb->body->contacts.push_back(c);
+}
+
+void TriggerWorld::collide() {
+    Contact* c = contacts_;
+    while (c) {
+        if (!broadPhase_.TestOverlap(c->a->proxyId, c->b->proxyId)) {
+            Contact* gone = c;
+            c = c->next;
+            destroy(gone);
+            continue;
+        }
+        const bool was = c->touching;
+        c->touching = b2TestOverlap(c->a->shape, 0, c->b->shape, 0, c->a->body->xf, c->b->body->xf);
+        if (!was && c->touching && listener_) listener_->began(c->a->body->userData, c->b->body->userData);
+        c = c->next;
+    }
+}
+
+void TriggerWorld::destroy(Contact* c) {
+    if (c->prev) c->prev->next = c->next;
+    if (c->next) c->next->prev = c->prev;
+    if (c == contacts_) contacts_ = c->next;
+    forget(c->a->body->contacts, c);
+    forget(c->b->body->contacts, c);
+    freeContacts_.push_back(c);
+}
+
+void TriggerWorld::createProxy(Fixture& f) {
+    f.shape->ComputeAABB(&f.aabb, f.body->xf, 0);
+    f.proxyId = broadPhase_.CreateProxy(f.aabb, &f);
+}
+
+void TriggerWorld::destroyProxy(Fixture& f) {
+    broadPhase_.DestroyProxy(f.proxyId);
+    f.proxyId = b2BroadPhase::e_nullProxy;
+}
+
+void TriggerWorld::moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to) {
+    // The box covers the whole way of the step; its displacement lets the tree predict the next one.
+    b2AABB before, after;
+    f.shape->ComputeAABB(&before, from, 0);
+    f.shape->ComputeAABB(&after, to, 0);
+    f.aabb.Combine(before, after);
+    const b2Vec2 displacement = after.GetCenter() - before.GetCenter();
+    broadPhase_.MoveProxy(f.proxyId, f.aabb, displacement);
+}
+
+// ---- bodies ------------------------------------------------------------------------------------------
+
+void TriggerWorld::Body::SetTransform(const b2Vec2& position, float angle) {
+    xf.q.Set(angle);
+    xf.p = position;
+    sweep.c = b2Mul(xf, sweep.localCenter);
+    sweep.a = angle;
+    sweep.c0 = sweep.c;
+    sweep.a0 = angle;
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) world->moveProxy(**f, xf, xf);
+    world->newContacts_ = true;
+}
+
+void TriggerWorld::Body::SetMassData(const b2MassData* data) {
+    invMass = 0.0f;
+    inertia = 0.0f;
+    invInertia = 0.0f;
+    mass = data->mass;
+    if (mass <= 0.0f) mass = 1.0f;
+    invMass = 1.0f / mass;
+    if (data->I > 0.0f && !fixedRotation) {
+        inertia = data->I - mass * b2Dot(data->center, data->center);
+        invInertia = 1.0f / inertia;
+    }
+    moveCentre(data->center);
+}
+
+void TriggerWorld::Body::SetFixedRotation(bool flag) {
+    if (flag == fixedRotation) return;
+    fixedRotation = flag;
+    angularVelocity = 0.0f;
+    resetMassData();
+}
+
+TriggerWorld::Fixture* TriggerWorld::Body::CreateFixture(const b2FixtureDef* def) {
+    // The mass comes from the rigid body, never the shapes; a solid fixture belongs in a full world.
+    VERDAX_ASSERT(def->isSensor && def->density == 0.0f, "a trigger world holds only sensors without density");
+    Fixture* f = take(world->fixtureStore_, world->freeFixtures_);
+    f->body = this;
+    if (def->shape->GetType() == b2Shape::e_circle) {
+        f->circle = *static_cast<const b2CircleShape*>(def->shape);
+        f->shape = &f->circle;
+    } else {
+        VERDAX_ASSERT(def->shape->GetType() == b2Shape::e_polygon, "a trigger is a circle or a polygon");
+        f->polygon = *static_cast<const b2PolygonShape*>(def->shape);
+        f->shape = &f->polygon;
+    }
+    world->createProxy(*f);
+    fixtures.push_back(f);
+    world->newContacts_ = true;
+    return f;
+}
+
+void TriggerWorld::Body::DestroyFixture(Fixture* fixture) {
+    fixtures.erase(std::find(fixtures.begin(), fixtures.end(), fixture));
+    for (std::size_t i = contacts.size(); i-- > 0;) {
+        Contact* c = contacts[i];
+        if (c->a == fixture || c->b == fixture) world->destroy(c);
+    }
+    world->destroyProxy(*fixture);
+    world->freeFixtures_.push_back(fixture);
+    resetMassData();
+}
+
+void TriggerWorld::Body::resetMassData() {
+    // Shapes carry no density here: a body without a mass of its own has none.
+    mass = 0.0f;
+    invMass = 0.0f;
+    inertia = 0.0f;
+    invInertia = 0.0f;
+    moveCentre(b2Vec2_zero);
+}
+
+void TriggerWorld::Body::moveCentre(const b2Vec2& localCentre) {
+    const b2Vec2 oldCentre = sweep.c;
+    sweep.localCenter = localCentre;
+    sweep.c0 = sweep.c = b2Mul(xf, sweep.localCenter);
+    linearVelocity += b2Cross(angularVelocity, sweep.c - oldCentre);
+}
+
+void TriggerWorld::Body::integrate(float h) {
+    // Velocity from force and damping, then the position, clamped per step as Box2D clamps it.
+    b2Vec2 c = sweep.c;
+    float a = sweep.a;
+    b2Vec2 v = linearVelocity;
+    float w = angularVelocity;
+    sweep.c0 = sweep.c;
+    sweep.a0 = sweep.a;
+    const float noGravity = 0.0f * mass;
+    v += h * invMass * (noGravity * b2Vec2(0.0f, 0.0f) + force);
+    w += h * invInertia * torque;
+    v *= 1.0f / (1.0f + h * linearDamping);
+    w *= 1.0f / (1.0f + h * 0.0f);
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) v *= b2_maxTranslation / translation.Length();
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
+    c += h * v;
+    a += h * w;
+    sweep.c = c;
+    sweep.a = a;
+    linearVelocity = v;
+    angularVelocity = w;
+    xf.q.Set(sweep.a);
+    xf.p = sweep.c - b2Mul(xf.q, sweep.localCenter);
+}
+
+void TriggerWorld::Body::synchronizeFixtures() {
+    b2Transform from;
+    from.q.Set(sweep.a0);
+    from.p = sweep.c0 - b2Mul(from.q, sweep.localCenter);
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) world->moveProxy(**f, from, xf);
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// A physics world for scenes whose every fixture is a sensor: bodies are only integrated and triggers only
+// overlap, so there are no islands, no solver and no step timers. Box2D still does the geometry: its broad
+// phase (the dynamic tree and its pair buffer) and its overlap test. Everything else does what b2World does in
+// a sensor-only world, in the same float arithmetic and the same order (bodies, fixtures and contacts listed
+// newest first, pairs in the broad phase's order), so that positions and the order of begin-contacts stay the
+// same to the bit. Its calls carry b2World's and b2Body's names, so that one physics pass drives either.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace engine {
+
+class TriggerWorld {
+public:
+    struct Body;
+    struct Contact;
+
+    /// Told of each contact that begins, by the user data of its two bodies (A first, as Box2D orders them).
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void began(std::uintptr_t a, std::uintptr_t b) = 0;
+    };
+
+    /// A sensor on a body: one circle or one polygon.
+    struct Fixture {
+        Body* body = nullptr;
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        const b2Shape* shape = nullptr;
+        b2AABB aabb{};  ///< the proxy's box, as last handed to the broad phase
+        std::int32_t proxyId = b2BroadPhase::e_nullProxy;
+    };
+
+    struct Body {
+        b2Transform xf{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
+        b2Sweep sweep{};
+        b2Vec2 linearVelocity{0.0f, 0.0f};
+        float angularVelocity = 0.0f;
+        b2Vec2 force{0.0f, 0.0f};
+        float torque = 0.0f;
+        float mass = 0.0f, invMass = 0.0f, inertia = 0.0f, invInertia = 0.0f;
+        float linearDamping = 0.0f;
+        bool fixedRotation = false;
+        std::uintptr_t userData = 0;
+        TriggerWorld* world = nullptr;
+        std::vector<Fixture*> fixtures;  ///< oldest first; Box2D walks them newest first
+        std::vector<Contact*> contacts;  ///< in no particular order
+        Body* prev = nullptr;            ///< in the world's list, newest first
+        Body* next = nullptr;
+
+        void SetTransform(const b2Vec2& position, float angle);
+        const b2Vec2& GetPosition() const { return xf.p; }
+        float GetAngle() const { return sweep.a; }
+        const b2Vec2& GetLinearVelocity() const { return linearVelocity; }
+        void SetLinearVelocity(const b2Vec2& v) { linearVelocity = v; }
+        float GetAngularVelocity() const { return angularVelocity; }
+        void SetAngularVelocity(float w) { angularVelocity = w; }
+        float GetLinearDamping() const { return linearDamping; }
+        void SetLinearDamping(float d) { linearDamping = d; }
+        float GetMass() const { return mass; }
+        void SetMassData(const b2MassData* data);
+        bool IsFixedRotation() const { return fixedRotation; }
+        void SetFixedRotation(bool flag);
+        void ApplyForceToCenter(const b2Vec2& f, bool /*wake*/) { force += f; }
+        Fixture* CreateFixture(const b2FixtureDef* def);
+        void DestroyFixture(Fixture* fixture);
+
+    private:
+        friend class TriggerWorld;
+        void resetMassData();
+        void moveCentre(const b2Vec2& localCentre);
+        void integrate(float h);
+        void synchronizeFixtures();
+    };
+
+    /// The pair that a fixture's two bodies make once their fat boxes meet; `touching` while the shapes overlap.
+    struct Contact {
+        Fixture* a = nullptr;
+        Fixture* b = nullptr;
+        bool touching = false;
+        Contact* prev = nullptr;  ///< in the world's list, newest first
+        Contact* next = nullptr;
+    };
+
+    TriggerWorld() = default;
+    ~TriggerWorld();
+    TriggerWorld(const TriggerWorld&) = delete;
+    TriggerWorld& operator=(const TriggerWorld&) = delete;
+
+    void SetContactListener(Listener* listener) { listener_ = listener; }
+    Body* CreateBody(const b2BodyDef* def);
+    void DestroyBody(Body* body);
+    /// Contacts as they stand now, then the bodies moved over `dt`, then the pairs their new boxes make.
+    void Step(float dt, int /*velocityIterations*/, int /*positionIterations*/);
+
+    /// The broad phase's part of Box2D's pair callback; called by `b2BroadPhase::UpdatePairs`.
+    void AddPair(void* proxyUserDataA, void* proxyUserDataB);
+
+private:
+    void findNewContacts() { broadPhase_.UpdatePairs(this); }
+    void collide();
+    void destroy(Contact* c);
+    void createProxy(Fixture& f);
+    void destroyProxy(Fixture& f);
+    void moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to);
+
+    b2BroadPhase broadPhase_;
+    Listener* listener_ = nullptr;
+    Body* bodies_ = nullptr;
+    Contact* contacts_ = nullptr;
+    bool newContacts_ = false;
+    // Storage that keeps addresses; what is freed is reused before anything new is made.
+    std::deque<Body> bodyStore_;
+    std::deque<Fixture> fixtureStore_;
+    std::deque<Contact> contactStore_;
+    std::vector<Body*> freeBodies_;
+    std::vector<Fixture*> freeFixtures_;
+    std::vector<Contact*> freeContacts_;
+};
+
+}  // namespace engine
