@@ -21,11 +21,17 @@ bool swapsOrder(const b2Shape& a, const b2Shape& b) {
     return a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_polygon;
 }
 
-void forget(std::vector<TriggerWorld::Contact*>& list, TriggerWorld::Contact* c) {
-    auto it = std::find(list.begin(), list.end(), c);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
+void link(TriggerWorld::Edge& e, TriggerWorld::Edge*& list) {
+    e.prev = nullptr;
+    e.next = list;
+    if (list) list->prev = &e;
+    list = &e;
+}
+
+void unlink(TriggerWorld::Edge& e, TriggerWorld::Edge*& list) {
+    if (e.prev) e.prev->next = e.next;
+    if (e.next) e.next->prev = e.prev;
+    if (&e == list) list = e.next;
 }
 
 }  // namespace
@@ -36,13 +42,10 @@ TriggerWorld::Body* TriggerWorld::CreateBody(const b2BodyDef* def) {
     VERDAX_ASSERT(def->type == b2_dynamicBody && def->gravityScale == 0.0f && def->angularDamping == 0.0f,
                   "trigger bodies are dynamic, with neither gravity nor spin damping");
     Body* b = take(bodyStore_, freeBodies_);
-    std::vector<Fixture*> fixtures = std::move(b->fixtures);  // kept for their room
-    std::vector<Contact*> contacts = std::move(b->contacts);
+    std::vector<Fixture*> fixtures = std::move(b->fixtures);  // kept for its room
     *b = Body{};
     b->fixtures = std::move(fixtures);
-    b->contacts = std::move(contacts);
     b->fixtures.clear();
-    b->contacts.clear();
     b->world = this;
     b->xf.p = def->position;
     b->xf.q.Set(def->angle);
@@ -64,7 +67,7 @@ TriggerWorld::Body* TriggerWorld::CreateBody(const b2BodyDef* def) {
 }
 
 void TriggerWorld::DestroyBody(Body* b) {
-    while (!b->contacts.empty()) destroy(b->contacts.back());
+    while (b->contacts) destroy(b->contacts->contact);
     for (auto f = b->fixtures.rbegin(); f != b->fixtures.rend(); ++f) {
         destroyProxy(**f);
         freeFixtures_.push_back(*f);
@@ -82,30 +85,34 @@ void TriggerWorld::Step(float dt, int, int) {
         newContacts_ = false;
     }
     collide();
-    if (dt > 0.0f) {
-        for (Body* b = bodies_; b; b = b->next) b->integrate(dt);
-        for (Body* b = bodies_; b; b = b->next) b->synchronizeFixtures();
-        findNewContacts();
-    }
+    // Each body moves on its own, so moving one and refiling its boxes before the next keeps the broad
+    // phase's calls in the order of Box2D's two passes.
     for (Body* b = bodies_; b; b = b->next) {
+        if (dt > 0.0f) {
+            b->integrate(dt);
+            b->synchronizeFixtures();
+        }
         b->force.SetZero();
         b->torque = 0.0f;
     }
+    if (dt > 0.0f) findNewContacts();
 }
 
 void TriggerWorld::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
     auto* fa = static_cast<Fixture*>(proxyUserDataA);
     auto* fb = static_cast<Fixture*>(proxyUserDataB);
     if (fa->body == fb->body) return;
-    for (const Contact* c : fb->body->contacts)
-        if ((c->a == fa && c->b == fb) || (c->a == fb && c->b == fa)) return;
+    for (const Edge* e = fb->body->contacts; e; e = e->next) {
+        const Contact* c = e->contact;
+        if (e->other == fa->body && ((c->a == fa && c->b == fb) || (c->a == fb && c->b == fa))) return;
+    }
     if (swapsOrder(*fa->shape, *fb->shape)) std::swap(fa, fb);
     Contact* c = take(contactStore_, freeContacts_);
-    *c = Contact{fa, fb, false, nullptr, contacts_};
+    *c = Contact{fa, fb, false, nullptr, contacts_, Edge{fb->body, c}, Edge{fa->body, c}};
     if (contacts_) contacts_->prev = c;
     contacts_ = c;
-    fa->body->contacts.push_back(c);
-    fb->body->contacts.push_back(c);
+    link(c->onA, fa->body->contacts);
+    link(c->onB, fb->body->contacts);
 }
 
 void TriggerWorld::collide() {
@@ -128,8 +135,8 @@ void TriggerWorld::destroy(Contact* c) {
     if (c->prev) c->prev->next = c->next;
     if (c->next) c->next->prev = c->prev;
     if (c == contacts_) contacts_ = c->next;
-    forget(c->a->body->contacts, c);
-    forget(c->b->body->contacts, c);
+    unlink(c->onA, c->a->body->contacts);
+    unlink(c->onB, c->b->body->contacts);
     freeContacts_.push_back(c);
 }
 
@@ -208,8 +215,9 @@ TriggerWorld::Fixture* TriggerWorld::Body::CreateFixture(const b2FixtureDef* def
 
 void TriggerWorld::Body::DestroyFixture(Fixture* fixture) {
     fixtures.erase(std::find(fixtures.begin(), fixtures.end(), fixture));
-    for (std::size_t i = contacts.size(); i-- > 0;) {
-        Contact* c = contacts[i];
+    for (Edge* e = contacts; e;) {
+        Contact* c = e->contact;
+        e = e->next;
         if (c->a == fixture || c->b == fixture) world->destroy(c);
     }
     world->destroyProxy(*fixture);

@@ -18,6 +18,14 @@ public:
     struct Body;
     struct Contact;
 
+    /// A contact as one of its bodies lists it.
+    struct Edge {
+        Body* other = nullptr;
+        Contact* contact = nullptr;
+        Edge* prev = nullptr;
+        Edge* next = nullptr;
+    };
+
     /// Told of each contact that begins, by the user data of its two bodies (A first, as Box2D orders them).
     class Listener {
     public:
@@ -48,8 +56,8 @@ public:
         std::uintptr_t userData = 0;
         TriggerWorld* world = nullptr;
         std::vector<Fixture*> fixtures;  ///< oldest first; Box2D walks them newest first
-        std::vector<Contact*> contacts;  ///< in no particular order
-        Body* prev = nullptr;            ///< in the world's list, newest first
+        Edge* contacts = nullptr;
+        Body* prev = nullptr;  ///< in the world's list, newest first
         Body* next = nullptr;
 
         void SetTransform(const b2Vec2& position, float angle);
@@ -84,6 +92,7 @@ public:
         bool touching = false;
         Contact* prev = nullptr;  ///< in the world's list, newest first
         Contact* next = nullptr;
+        Edge onA, onB;  ///< its places in its bodies' lists
     };
 
     TriggerWorld() = default;
