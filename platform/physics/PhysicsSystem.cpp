@@ -8,7 +8,6 @@
 #include <cmath>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -119,8 +118,14 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
 
     World world = makeWorld();
     std::unordered_map<std::uint64_t, BodyEntry> bodies;
-    std::vector<std::pair<Handle, Handle>> begun;
-    std::unordered_set<std::uint64_t> begunKeys;
+    /// A contact begun in this step, between the objects `a` and `b`.
+    struct Began {
+        std::uint64_t key = 0;  ///< the pair, either way round
+        Handle a, b;
+        bool repeat = false;  ///< the same two objects met earlier in the step, through other shapes
+    };
+    std::vector<Began> begun;
+    std::vector<std::pair<std::uint64_t, std::size_t>> seen;  ///< scratch of `dropRepeats`
     std::uint32_t stamp = 0;
     std::uint64_t rosterSeen = ~0ull;  ///< the roster's count at the last full look at the scene
     std::vector<BodyEntry*> order;     ///< the bodies in the order the full look places them
@@ -164,9 +169,9 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         // Only collected here: the game's rules may destroy objects, which must wait until after Step.
         const auto a = static_cast<std::uint64_t>(userA);
         const auto b = static_cast<std::uint64_t>(userB);
-        if (a == b || !begunKeys.insert(pairKey(a, b)).second) return;
-        begun.emplace_back(Handle{static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a)},
-                           Handle{static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
+        if (a == b) return;
+        begun.push_back(Began{pairKey(a, b), Handle{static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a)},
+                              Handle{static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)}});
     }
 
     BodyEntry& bodyFor(SceneObject& o) {
@@ -359,17 +364,28 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         }
     }
 
+    /// Two objects that touch through more than one pair of shapes are told once, at the first.
+    void dropRepeats(std::vector<Began>& list) {
+        if (list.size() < 2) return;
+        seen.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) seen.emplace_back(list[i].key, i);
+        std::sort(seen.begin(), seen.end());
+        bool any = false;
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            if (seen[i].first == seen[i - 1].first) any = list[seen[i].second].repeat = true;
+        if (any) std::erase_if(list, [](const Began& c) { return c.repeat; });
+    }
+
     void dispatch(Scene& scene) {
-        std::vector<std::pair<Handle, Handle>> contacts;
-        contacts.swap(begun);
-        begunKeys.clear();
-        lastContacts = contacts.size();
-        for (const auto& [ha, hb] : contacts) {
+        dropRepeats(begun);
+        lastContacts = begun.size();
+        for (const Began& c : begun) {
             // Objects destroyed during this frame still have their memory until its end.
-            auto* a = static_cast<SceneObject*>(Registry::find(ha));
-            auto* b = static_cast<SceneObject*>(Registry::find(hb));
+            auto* a = static_cast<SceneObject*>(Registry::find(c.a));
+            auto* b = static_cast<SceneObject*>(Registry::find(c.b));
             if (a && b) scene.dispatchTriggerBegin(*a, *b);
         }
+        begun.clear();
     }
 
     void clear() override {
@@ -378,7 +394,6 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         order.clear();
         rosterSeen = ~0ull;
         begun.clear();
-        begunKeys.clear();
     }
 };
 

@@ -63,6 +63,17 @@ TEST_F(PhysicsSystemTest, OverlappingTriggersMovedByCodeReportOneBeginToBothSide
     EXPECT_EQ(probe(b).heard.size(), 2u);
 }
 
+TEST_F(PhysicsSystemTest, TwoObjectsTouchingThroughSeveralShapesHearOfItOnce) {
+    SceneObject& a = circle("a", {0, 0, 0});
+    a.add<BoxCollider>().center = {0.3f, 0, 0};  // overlaps b as well as a's circle does
+    SceneObject& b = circle("b", {0.6f, 0, 0});
+    frames(1);
+    EXPECT_EQ(physics.lastContactCount(), 1u);
+    frames(1);
+    EXPECT_EQ(probe(a).heard, std::vector<std::string>{"b"});
+    EXPECT_EQ(probe(b).heard, std::vector<std::string>{"a"});
+}
+
 TEST_F(PhysicsSystemTest, ContactsFollowThePlayPlaneAndTheHeading) {
     // A box 0.2 wide (local X) and 4 long (local Z); a small circle placed around it. Height never matters.
     struct Case {
