@@ -59,7 +59,8 @@ struct BodyRecord {
     std::vector<FixtureRecord<World>> fixtures;
     Rigidbody* moving = nullptr;            ///< the body's Rigidbody while forces move it, from this step's placing
     SceneObject* owner = nullptr;           ///< valid while it is not destroyed
-    Rigidbody* rigid = nullptr;             ///< the owner's Rigidbody, enabled or not
+    Rigidbody* rigid = nullptr;             ///< the owner's first live Rigidbody, if any
+    std::uint32_t rigidStamp = 0;           ///< the full look that found `rigid`
     Quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  ///< the world rotation `heading` was worked out from
     float heading = 0.0f;
 };
@@ -191,6 +192,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
             e.body = world.CreateBody(&def);
             e.object = o.handle();
         }
+        e.owner = &o;
         return e;
     }
 
@@ -269,7 +271,11 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         }
         for (Component* c : scene.all<Rigidbody>()) {
             if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            bodyFor(c->object()).stamp = stamp;
+            BodyEntry& e = bodyFor(c->object());
+            e.stamp = stamp;
+            if (e.rigidStamp == stamp) continue;  // a second one on the same object changes nothing
+            e.rigid = static_cast<Rigidbody*>(c);
+            e.rigidStamp = stamp;
         }
         order.clear();
         for (auto it = bodies.begin(); it != bodies.end();) {
@@ -287,8 +293,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
                     ++f;
                 }
             }
-            e.owner = static_cast<SceneObject*>(Registry::find(e.object));
-            e.rigid = e.owner->template get<Rigidbody>();
+            if (e.rigidStamp != stamp) e.rigid = nullptr;  // none, or only one that is switched off
             order.push_back(&e);
             place(e);
             ++it;
