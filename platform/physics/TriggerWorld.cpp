@@ -98,9 +98,7 @@ void TriggerWorld::Step(float dt, int, int) {
     if (dt > 0.0f) findNewContacts();
 }
 
-void TriggerWorld::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
-    auto* fa = static_cast<Fixture*>(proxyUserDataA);
-    auto* fb = static_cast<Fixture*>(proxyUserDataB);
+void TriggerWorld::addPair(Fixture* fa, Fixture* fb) {
     if (fa->body == fb->body) return;
     for (const Edge* e = fb->body->contacts; e; e = e->next) {
         const Contact* c = e->contact;
@@ -118,7 +116,7 @@ void TriggerWorld::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
 void TriggerWorld::collide() {
     Contact* c = contacts_;
     while (c) {
-        if (!broadPhase_.TestOverlap(c->a->proxyId, c->b->proxyId)) {
+        if (!b2TestOverlap(tree_.GetFatAABB(c->a->proxyId), tree_.GetFatAABB(c->b->proxyId))) {
             Contact* gone = c;
             c = c->next;
             destroy(gone);
@@ -142,12 +140,12 @@ void TriggerWorld::destroy(Contact* c) {
 
 void TriggerWorld::createProxy(Fixture& f) {
     f.shape->ComputeAABB(&f.aabb, f.body->xf, 0);
-    f.proxyId = broadPhase_.CreateProxy(f.aabb, &f);
+    f.proxyId = createProxy(f.aabb, &f);
 }
 
 void TriggerWorld::destroyProxy(Fixture& f) {
-    broadPhase_.DestroyProxy(f.proxyId);
-    f.proxyId = b2BroadPhase::e_nullProxy;
+    destroyProxy(f.proxyId);
+    f.proxyId = kNoProxy;
 }
 
 void TriggerWorld::moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to) {
@@ -157,7 +155,60 @@ void TriggerWorld::moveProxy(Fixture& f, const b2Transform& from, const b2Transf
     f.shape->ComputeAABB(&after, to, 0);
     f.aabb.Combine(before, after);
     const b2Vec2 displacement = after.GetCenter() - before.GetCenter();
-    broadPhase_.MoveProxy(f.proxyId, f.aabb, displacement);
+    moveProxy(f.proxyId, f.aabb, displacement);
+}
+
+// ---- the broad phase ---------------------------------------------------------------------------------
+
+std::int32_t TriggerWorld::createProxy(const b2AABB& aabb, Fixture* f) {
+    const std::int32_t id = tree_.CreateProxy(aabb, f);
+    bufferMove(id);
+    return id;
+}
+
+void TriggerWorld::destroyProxy(std::int32_t id) {
+    if (buffered_[static_cast<std::size_t>(id)] > 0) {
+        std::replace(moveBuffer_.begin(), moveBuffer_.end(), id, kNoProxy);
+        buffered_[static_cast<std::size_t>(id)] = 0;
+    }
+    tree_.DestroyProxy(id);
+}
+
+void TriggerWorld::moveProxy(std::int32_t id, const b2AABB& aabb, const b2Vec2& displacement) {
+    if (tree_.MoveProxy(id, aabb, displacement)) bufferMove(id);
+}
+
+void TriggerWorld::bufferMove(std::int32_t id) {
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= buffered_.size()) buffered_.resize(at + 1, 0);
+    moveBuffer_.push_back(id);
+    ++buffered_[at];
+}
+
+bool TriggerWorld::QueryCallback(std::int32_t proxyId) {
+    if (proxyId == queryProxy_) return true;  // a box does not pair with itself
+    // Both moved: the pair is found once, from the lower of the two.
+    if (tree_.WasMoved(proxyId) && proxyId > queryProxy_) return true;
+    pairs_.emplace_back(std::min(proxyId, queryProxy_), std::max(proxyId, queryProxy_));
+    return true;
+}
+
+void TriggerWorld::findNewContacts() {
+    pairs_.clear();
+    for (const std::int32_t id : moveBuffer_) {
+        if (id == kNoProxy) continue;
+        // The fat box, so that a pair that may touch later is not missed.
+        queryProxy_ = id;
+        tree_.Query(this, tree_.GetFatAABB(id));
+    }
+    for (const auto& [a, b] : pairs_)
+        addPair(static_cast<Fixture*>(tree_.GetUserData(a)), static_cast<Fixture*>(tree_.GetUserData(b)));
+    for (const std::int32_t id : moveBuffer_) {
+        if (id == kNoProxy) continue;
+        tree_.ClearMoved(id);
+        buffered_[static_cast<std::size_t>(id)] = 0;
+    }
+    moveBuffer_.clear();
 }
 
 // ---- bodies ------------------------------------------------------------------------------------------

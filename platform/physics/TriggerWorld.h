@@ -1,7 +1,7 @@
 #pragma once
 // A physics world for scenes whose every fixture is a sensor: bodies are only integrated and triggers only
-// overlap, so there are no islands, no solver and no step timers. Box2D still does the geometry: its broad
-// phase (the dynamic tree and its pair buffer) and its overlap test. Everything else does what b2World does in
+// overlap, so there are no islands, no solver and no step timers. Box2D still does the geometry: its dynamic
+// tree for the broad phase and its overlap test. Everything else does what b2World does in
 // a sensor-only world, in the same float arithmetic and the same order (bodies, fixtures and contacts listed
 // newest first, pairs in the broad phase's order), so that positions and the order of begin-contacts stay the
 // same to the bit. Its calls carry b2World's and b2Body's names, so that one physics pass drives either.
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
         b2PolygonShape polygon;
         const b2Shape* shape = nullptr;
         b2AABB aabb{};  ///< the proxy's box, as last handed to the broad phase
-        std::int32_t proxyId = b2BroadPhase::e_nullProxy;
+        std::int32_t proxyId = -1;
     };
 
     struct Body {
@@ -106,18 +107,31 @@ public:
     /// Contacts as they stand now, then the bodies moved over `dt`, then the pairs their new boxes make.
     void Step(float dt, int /*velocityIterations*/, int /*positionIterations*/);
 
-    /// The broad phase's part of Box2D's pair callback; called by `b2BroadPhase::UpdatePairs`.
-    void AddPair(void* proxyUserDataA, void* proxyUserDataB);
+    /// The tree's callback while the moved boxes look for the boxes they meet.
+    bool QueryCallback(std::int32_t proxyId);
 
 private:
-    void findNewContacts() { broadPhase_.UpdatePairs(this); }
+    static constexpr std::int32_t kNoProxy = -1;
+
+    // The broad phase, as b2BroadPhase keeps it (same tree calls, same buffer of moved boxes, same pairs in
+    // the same order), except that a box leaving it is looked for in that buffer only when it is there.
+    std::int32_t createProxy(const b2AABB& aabb, Fixture* f);
+    void destroyProxy(std::int32_t id);
+    void moveProxy(std::int32_t id, const b2AABB& aabb, const b2Vec2& displacement);
+    void bufferMove(std::int32_t id);
+    void findNewContacts();
+    void addPair(Fixture* fa, Fixture* fb);
     void collide();
     void destroy(Contact* c);
     void createProxy(Fixture& f);
     void destroyProxy(Fixture& f);
     void moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to);
 
-    b2BroadPhase broadPhase_;
+    b2DynamicTree tree_;
+    std::vector<std::int32_t> moveBuffer_;  ///< boxes moved or made since pairs were last looked for
+    std::vector<std::int32_t> buffered_;    ///< how often each box stands in `moveBuffer_`
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs_;
+    std::int32_t queryProxy_ = kNoProxy;
     Listener* listener_ = nullptr;
     Body* bodies_ = nullptr;
     Contact* contacts_ = nullptr;
