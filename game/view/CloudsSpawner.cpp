@@ -17,46 +17,79 @@ engine::Vec3 CloudsSpawner::craftPosition() const {
     return craft ? craft->transform().position() : transform().position();
 }
 
+/// This object's frame, inverted once for the whole field: every cloud gets the same kind of pose in it
+/// (turned flat, raised by one unit).
+struct CloudsSpawner::Placement {
+    engine::Vec3 centre;
+    engine::Quat toParent;
+    engine::Vec3 parentPosition;
+    engine::Vec3 invScale;
+    engine::Quat faceUp = engine::angleAxisDegrees(90.0f, engine::kRight);  // the picture facing up
+
+    Placement(engine::Transform& parent, const engine::Vec3& around)
+        : centre(around), toParent(glm::inverse(parent.rotation())), parentPosition(parent.position()) {
+        const engine::Vec3 parentScale = parent.lossyScale();
+        const auto safe = [](float v) { return v != 0.0f ? v : 1.0f; };
+        invScale = {1.0f / safe(parentScale.x), 1.0f / safe(parentScale.y), 1.0f / safe(parentScale.z)};
+    }
+
+    /// A cloud of world rotation `rotation` and scale `scale`, at a random place of the field.
+    void place(const engine::Quat& rotation, const engine::Vec3& scale, float radius, engine::Vec3& localPosition,
+               engine::Quat& localRotation, engine::Vec3& localScale) const {
+        const engine::Vec3 p = engine::Random::insideUnitSphere() * radius;
+        const engine::Quat flat = rotation * faceUp;
+        const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
+        localPosition = toParent * (world - parentPosition) * invScale;
+        localRotation = glm::normalize(toParent * flat);
+        localScale = scale * invScale;
+    }
+};
+
 void CloudsSpawner::SpawnClouds() {
     if (cloudsList.empty()) {
         engine::Log::warning(
             fmt::format("CloudsSpawner on '{}' has no cloud templates; the sky stays empty", object().name));
         return;
     }
-    std::vector<engine::Ref<engine::SceneObject>> clouds;
-    clouds.reserve(static_cast<std::size_t>(std::max(0, numberOfCloudsToSpawnEachTime)));
+    // Every template is chosen first and every place drawn after, as the field has always been drawn; the
+    // places are drawn as the one call that makes the field comes to each cloud.
+    std::vector<engine::SceneObject*> chosen;
+    chosen.reserve(static_cast<std::size_t>(std::max(0, numberOfCloudsToSpawnEachTime)));
     const auto count = static_cast<std::int32_t>(cloudsList.size());
+    int missing = 0;
     for (std::int32_t i = 0; i < numberOfCloudsToSpawnEachTime; ++i) {
-        const auto& chosen = cloudsList[static_cast<std::size_t>(engine::Random::range(0, count))];
-        if (auto cloud = scene().copy(chosen, engine::Vec3{0.0f}, engine::identityRotation())) clouds.push_back(cloud);
+        engine::SceneObject* cloud = cloudsList[static_cast<std::size_t>(engine::Random::range(0, count))].get();
+        if (cloud)
+            chosen.push_back(cloud);
+        else
+            ++missing;
     }
-    MoveCloudsInACircle(clouds);
+    if (missing > 0)
+        engine::Log::warning(
+            fmt::format("CloudsSpawner on '{}' left out {} clouds whose template is missing", object().name, missing));
+    const Placement placement(transform(), craftPosition());
+    const auto poseOf = [&](std::size_t, const engine::SceneObject& source) {
+        engine::Scene::FlatPose pose;  // a copy stands at the origin, not turned
+        placement.place(engine::identityRotation(), source.transform().localScale, cloudsSpawnRadius,
+                        pose.localPosition, pose.localRotation, pose.localScale);
+        return pose;
+    };
+    std::vector<engine::Ref<engine::SceneObject>> clouds;
+    scene().copyFlat(chosen, object(), poseOf, clouds);
     lastSpawnedCloudsCompound = std::move(clouds);
 }
 
 void CloudsSpawner::MoveCloudsInACircle(const std::vector<engine::Ref<engine::SceneObject>>& clouds) {
-    const engine::Vec3 centre = craftPosition();
-    // Every cloud gets the same pose relative to this object (turned flat, raised by one unit), so the
-    // parent's frame is inverted once instead of once per cloud.
     engine::Transform& parent = transform();
-    const engine::Quat toParent = glm::inverse(parent.rotation());
-    const engine::Vec3 parentPosition = parent.position();
-    const engine::Vec3 parentScale = parent.lossyScale();
-    const auto safe = [](float v) { return v != 0.0f ? v : 1.0f; };
-    const engine::Vec3 invScale{1.0f / safe(parentScale.x), 1.0f / safe(parentScale.y), 1.0f / safe(parentScale.z)};
-    const engine::Quat faceUp = engine::angleAxisDegrees(90.0f, engine::kRight);  // the picture facing up
+    const Placement placement(parent, craftPosition());
     for (const auto& ref : clouds) {
         engine::SceneObject* cloud = ref.get();
         if (!cloud) continue;
-        const engine::Vec3 p = engine::Random::insideUnitSphere() * cloudsSpawnRadius;
         engine::Transform& t = cloud->transform();
-        const engine::Quat flat = t.rotation() * faceUp;
-        const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
+        const engine::Quat rotation = t.rotation();
         const engine::Vec3 scale = t.lossyScale();
         t.setParent(&parent, false);
-        t.localPosition = toParent * (world - parentPosition) * invScale;
-        t.localRotation = glm::normalize(toParent * flat);
-        t.localScale = scale * invScale;
+        placement.place(rotation, scale, cloudsSpawnRadius, t.localPosition, t.localRotation, t.localScale);
     }
 }
 

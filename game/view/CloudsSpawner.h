@@ -24,5 +24,7 @@ protected:
     void onCreate() override;
 
 private:
+    /// Where clouds go in this object's frame: scattered around the craft, lying flat.
+    struct Placement;
     engine::Vec3 craftPosition() const;
 };

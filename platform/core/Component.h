@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/BlockPool.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -68,8 +69,7 @@ private:
     std::vector<Component*>* typeList_ = nullptr;
     std::uint32_t allSlot_ = kNoSlot;
     std::uint32_t typeSlot_ = kNoSlot;
-    Component* (*cloner_)(const Component&) = nullptr;
-    const std::type_info* type_ = nullptr;
+    const ComponentClass* class_ = nullptr;  ///< set as it is attached
     std::uint8_t hooks_ = kFixed | kUpdate | kLate;
     bool enabled_ = true;
     bool created_ = false;

@@ -24,7 +24,10 @@ void HookDispatcher::wake(Component& c) {
     if (c.enabled_ && !c.enableCalled_ && !c.isDestroyed() && c.object().activeInHierarchy()) {
         c.enableCalled_ = true;
         guarded(&c, "onEnable", [&c] { c.onEnable(); });
-        if (!c.started_) startQueue_.push_back(c.handle());
+        if (!c.started_ && c.class_->wantsStart)
+            startQueue_.push_back(c.handle());
+        else
+            c.started_ = true;  // nothing would run at its start: it need not wait in the queue
     }
 }
 

@@ -51,14 +51,21 @@ SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObjec
 void ObjectStore::add(Component& c) {
     c.allSlot_ = static_cast<std::uint32_t>(components_.size());
     components_.push_back(&c);
-    for (auto& list : hookLists_) list.push_back(&c);
-    if (lastType_ != c.type_) {
-        lastType_ = c.type_;
-        lastTypeList_ = &byType_[std::type_index(*c.type_)];  // map nodes never move: the list stays put
+    constexpr std::uint8_t kBits[3] = {Component::kFixed, Component::kUpdate, Component::kLate};
+    for (int h = 0; h < 3; ++h)
+        if (c.class_->frameHooks & kBits[h]) hookLists_[h].push_back(&c);
+    if (lastType_ != c.class_->type) {
+        lastType_ = c.class_->type;
+        lastTypeList_ = &byType_[std::type_index(*lastType_)];  // map nodes never move: the list stays put
     }
     c.typeList_ = lastTypeList_;
     c.typeSlot_ = static_cast<std::uint32_t>(lastTypeList_->size());
     lastTypeList_->push_back(&c);
+}
+
+void ObjectStore::reserve(std::size_t objects, std::size_t components) {
+    objects_.reserve(objects_.size() + objects);
+    components_.reserve(components_.size() + components);
 }
 
 bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree) {

@@ -32,6 +32,8 @@ public:
     SceneObject& make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate);
     /// Enters a component of a live object in the lists.
     void add(Component& c);
+    /// Room for this many more objects and components (a field of copies about to be made).
+    void reserve(std::size_t objects, std::size_t components);
 
     /// Marks an object and its hierarchy destroyed and queues it for removal; false if it already was.
     bool markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree);

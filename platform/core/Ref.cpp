@@ -10,12 +10,19 @@ namespace engine {
 namespace {
 
 /// Generations shared by every registry of the process: no two slots, in any context, ever hand out
-/// the same (index, generation) pair until the count wraps after four billion objects.
+/// the same (index, generation) pair until the count wraps after four billion objects. Each thread takes
+/// them from the shared count a block at a time: a cloud field needs seventy thousand at once.
 std::uint32_t nextGeneration() {
+    constexpr std::uint32_t kBlock = 1024;
     static std::atomic<std::uint32_t> count{0};
-    std::uint32_t g = count.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (g == 0) g = count.fetch_add(1, std::memory_order_relaxed) + 1;  // 0 is never a live generation
-    return g;
+    thread_local std::uint32_t next = 0, left = 0;
+    if (left == 0) {
+        next = count.fetch_add(kBlock, std::memory_order_relaxed);
+        left = kBlock;
+    }
+    --left;
+    const std::uint32_t g = ++next;
+    return g != 0 ? g : nextGeneration();  // 0 is never a live generation
 }
 
 }  // namespace
@@ -42,6 +49,10 @@ Handle Registry::allocate(Object* object) {
     const Handle h = reserved_ && reservedNext_ < reserved_->size() ? (*reserved_)[reservedNext_++] : reserve();
     slots_[h.index].object = object;
     return h;
+}
+
+void Registry::reserveRoom(std::size_t more) {
+    if (more > free_.size()) slots_.reserve(slots_.size() + (more - free_.size()));
 }
 
 Handle Registry::reserve() {

@@ -33,6 +33,8 @@ public:
     }
     std::size_t liveCount() const { return live_; }
 
+    /// Room for this many more live objects without growing the table on the way.
+    void reserveRoom(std::size_t more);
     /// A handle for an object about to be constructed by a copy (see `takeReserved`).
     Handle reserve();
     /// From now on `allocate` hands out these reserved handles in order (the copier's clones); nullptr ends it.

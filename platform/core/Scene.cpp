@@ -90,6 +90,14 @@ Ref<SceneObject> Scene::copy(const Ref<SceneObject>& original, const Vec3& posit
     return copier_.copy(*source, position, rotation, parent).ref();
 }
 
+void Scene::copyFlat(std::span<SceneObject* const> sources, SceneObject& parent, const SceneCopier::PoseOf& poseOf,
+                     std::vector<Ref<SceneObject>>& out) {
+    VERDAX_ASSERT(&parent.scene() == this, "copies were asked for under a parent of another scene");
+    for (SceneObject* source : sources)
+        VERDAX_ASSERT(!source || &source->scene() == this, "a template of another scene was copied");
+    copier_.copyFlat(sources, parent, poseOf, out);
+}
+
 void Scene::destroy(SceneObject& object) {
     VERDAX_ASSERT(&object.scene() == this, "an object of another scene was destroyed");
     std::vector<SceneObject*> subtree;

@@ -77,6 +77,13 @@ public:
                           SceneObject* parent = nullptr);
     /// The same with the original's own rotation.
     Ref<SceneObject> copy(const Ref<SceneObject>& original, const Vec3& position);
+    using FlatPose = SceneCopier::FlatPose;
+    /// Copies made in one go under `parent` (a field of thousands of clouds): one of each template of
+    /// `sources` (objects without children), in that order, at the pose `poseOf` gives as it is made, in the
+    /// parent's frame; appended to `out`. The copies wake together once all of them are in place. A template
+    /// with children is copied whole, as `copy` does; a missing one is left out with a warning.
+    void copyFlat(std::span<SceneObject* const> sources, SceneObject& parent, const SceneCopier::PoseOf& poseOf,
+                  std::vector<Ref<SceneObject>>& out);
 
     /// Destroys an object and its hierarchy at the end of the frame; references read absent at once.
     void destroy(SceneObject& object);

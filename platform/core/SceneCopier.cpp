@@ -46,13 +46,13 @@ SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent) {
     c.transform_.localScale = s.transform_.localScale;
     c.components_.reserve(s.components().size());
     for (const auto& comp : s.components()) {
-        if (!comp->cloner_) {
+        if (!comp->class_->cloner) {
             Registry::current().skipReserved();  // keep the reserved order in step
             Log::warning(fmt::format("a component on '{}' cannot be copied and was left out", s.name));
             continue;
         }
-        std::unique_ptr<Component> clone(comp->cloner_(*comp));
-        c.attach(std::move(clone), comp->cloner_, *comp->type_);
+        std::unique_ptr<Component> clone(comp->class_->cloner(*comp));
+        c.attach(std::move(clone), *comp->class_);
     }
     return c;
 }
@@ -75,6 +75,60 @@ SceneObject& SceneCopier::copy(SceneObject& source, const Vec3& position, const 
     root.transform().setRotation(rotation);
     scene_.endBuild();
     return root;
+}
+
+SceneObject& SceneCopier::copyOneFlat(SceneObject& s, SceneObject& parent) {
+    Registry& registry = Registry::current();
+    reserved_.clear();
+    remap_.clear();
+    reserved_.push_back(registry.reserve());
+    remap_.emplace_back(s.handle().key(), reserved_.back());
+    for (const auto& c : s.components()) {
+        reserved_.push_back(registry.reserve());
+        remap_.emplace_back(c->handle().key(), reserved_.back());
+    }
+    std::sort(remap_.begin(), remap_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    registry.takeReserved(&reserved_);
+    SceneObject* copy = nullptr;
+    {
+        const CopyRemap::Scope remapping(remap_);
+        copy = &cloneObject(s, &parent);
+    }
+    registry.takeReserved(nullptr);
+    for (std::size_t i = 1; i < reserved_.size(); ++i)
+        if (!registry.lookup(reserved_[i])) registry.release(reserved_[i]);  // left-out components
+    return *copy;
+}
+
+void SceneCopier::copyFlat(std::span<SceneObject* const> sources, SceneObject& parent, const PoseOf& poseOf,
+                           std::vector<Ref<SceneObject>>& out) {
+    std::size_t components = 0, missing = 0;
+    for (SceneObject* s : sources) components += s ? s->components().size() : 0;
+    scene_.beginBuild();
+    // Room made once, to the size needed: a field grows no list by doubling (and copying) it.
+    scene_.store_.reserve(sources.size(), components);
+    Registry::current().reserveRoom(sources.size() + components);
+    scene_.builtObjects_.reserve(scene_.builtObjects_.size() + sources.size());
+    parent.transform_.children_.reserve(parent.transform_.children_.size() + sources.size());
+    out.reserve(out.size() + sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        SceneObject* source = sources[i];
+        if (!source) {
+            ++missing;
+            continue;
+        }
+        // Not flat after all: copied whole, then put in place in the parent's frame.
+        SceneObject& c = source->transform().children().empty()
+                             ? copyOneFlat(*source, parent)
+                             : copy(*source, Vec3{0.0f}, identityRotation(), &parent);
+        const FlatPose pose = poseOf(i, *source);
+        c.transform_.localPosition = pose.localPosition;
+        c.transform_.localRotation = pose.localRotation;
+        c.transform_.localScale = pose.localScale;
+        out.push_back(c.ref());
+    }
+    scene_.endBuild();  // every copy wakes now, in order, already in place
+    if (missing > 0) Log::warning(fmt::format("copies of a missing template were asked for and left out: {}", missing));
 }
 
 }  // namespace engine

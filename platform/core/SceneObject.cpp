@@ -52,11 +52,10 @@ void SceneObject::refreshActive(bool notify) {
     }
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&),
-                               const std::type_info& type) {
+Component& SceneObject::attach(std::unique_ptr<Component> c, const ComponentClass& kind) {
     c->object_ = this;
-    c->cloner_ = cloner;
-    c->type_ = &type;
+    c->class_ = &kind;
+    c->hooks_ = kind.frameHooks;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (!isTemplate_) scene_->registerComponent(ref);

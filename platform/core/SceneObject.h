@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/core/BlockPool.h"
+#include "platform/core/ComponentClass.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -58,21 +60,23 @@ public:
     /// Every component of type T on this object and its descendants, depth first.
     template <class T>
     std::vector<T*> getAllInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
     friend class Transform;
     friend class ObjectStore;
     friend class SceneCopier;
-    Component& attach(std::unique_ptr<Component> c, Component* (*cloner)(const Component&), const std::type_info& type);
+    template <class T>
+    static ComponentClass classOf();
+    Component& attach(std::unique_ptr<Component> c, const ComponentClass& kind);
     void parentChanged();
     void refreshActive(bool notify);
 
     Scene* scene_;
     std::uint32_t storeSlot_ = 0;  ///< place in the store's list of objects
     Transform transform_{*this};
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool isTemplate_;
@@ -85,13 +89,31 @@ private:
 
 namespace engine {
 
+template <class T>
+ComponentClass SceneObject::classOf() {
+    ComponentClass kind;
+    if constexpr (std::is_copy_constructible_v<T>)
+        kind.cloner = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
+    kind.type = &typeid(T);
+    // A hook that T leaves alone is still Component's own member; an override, or one that cannot be
+    // seen from here, is taken as wanted.
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onFixedStep), void (Component::*)()>; })
+        kind.frameHooks |= Component::kFixed;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>; })
+        kind.frameHooks |= Component::kUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::onLateUpdate), void (Component::*)()>; })
+        kind.frameHooks |= Component::kLate;
+    kind.wantsStart = kind.frameHooks != 0 || !requires {
+        requires std::is_same_v<decltype(&T::onStart), void (Component::*)()>;
+    };
+    return kind;
+}
+
 template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    Component* (*cloner)(const Component&) = nullptr;
-    if constexpr (std::is_copy_constructible_v<T>)
-        cloner = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
-    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), cloner, typeid(T)));
+    static const ComponentClass kind = classOf<T>();
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), kind));
 }
 
 template <class T>

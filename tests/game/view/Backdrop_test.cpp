@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <glm/gtx/norm.hpp>
 
 #include "game/effects/CarLights.h"
@@ -138,6 +140,25 @@ TEST_F(CloudsTest, TheFieldJumpsOnlyOnceThePlaneIsStrictlyMoreThan500Away) {
     frames(1);
     EXPECT_EQ(clouds.transform().position(), Vec3{0.0f});
     EXPECT_EQ(clouds.lastSpawnedCloudsCompound.size(), 10u) << "never more clouds";
+}
+
+TEST_F(CloudsTest, AMissingTemplateLeavesItsCloudsOutWithOneWarning) {
+    scene->beginBuild();
+    SceneObject& o = scene->create("Clouds");
+    auto& clouds = o.add<CloudsSpawner>();
+    clouds.numberOfCloudsToSpawnEachTime = 300;
+    SceneObject& kept = scene->createTemplate("Cloud0");
+    kept.add<SpriteRenderer>();
+    SceneObject& gone = scene->createTemplate("Cloud1");
+    clouds.cloudsList = {kept.ref(), gone.ref()};
+    scene->destroy(gone);
+    scene->endBuild();
+    const auto made = clouds.lastSpawnedCloudsCompound.size();
+    EXPECT_GT(made, 100u);
+    EXPECT_LT(made, 200u);
+    EXPECT_EQ(Log::count(fmt::format("warning: CloudsSpawner on 'Clouds' left out {} clouds whose template is missing",
+                                     300 - made)),
+              1);
 }
 
 TEST_F(CloudsTest, NoTemplatesMeansAnEmptySkyAndAWarning) {

@@ -233,6 +233,69 @@ TEST_F(SceneTest, CopyRemapsReferencesInsideTheHierarchyAndKeepsOutsideOnes) {
     EXPECT_EQ(log, (std::vector<std::string>{"root.create", "root.enable", "ring.create", "ring.enable"}));
 }
 
+namespace {
+/// Overrides its update in private, out of the engine's sight: it must still be updated.
+class PrivateUpdater : public Component {
+public:
+    int updates = 0;
+
+private:
+    void onUpdate() override { ++updates; }
+};
+}  // namespace
+
+TEST_F(SceneTest, AHookOverriddenOutOfSightStillRuns) {
+    auto& updater = scene->create("o").add<PrivateUpdater>();
+    frames(3);
+    EXPECT_EQ(updater.updates, 3);
+}
+
+// A field of copies in one call: each at its pose under the parent, in the order asked for, references to
+// itself taken to the copy; nothing wakes before the whole field stands. A template with children is still
+// copied whole, and a missing one is left out with a warning.
+TEST_F(SceneTest, AFlatFieldOfCopiesStandsInPlaceBeforeItWakes) {
+    SceneObject& field = scene->create("field");
+    field.transform().localPosition = {10, 0, 0};
+    SceneObject& a = scene->createTemplate("a");
+    auto& ra = a.add<Recorder>();
+    ra.label = "a";
+    ra.friendObject = a.ref();
+    SceneObject& b = scene->createTemplate("b");
+    b.add<Recorder>().label = "b";
+    b.add<Counter>();
+    SceneObject& c = scene->createTemplate("c");
+    scene->createTemplate("child", &c).add<Recorder>().label = "child";
+    log.clear();
+
+    const std::vector<SceneObject*> sources{&a, &b, nullptr, &c, &a};
+    const auto poseOf = [this](std::size_t i, const SceneObject& source) {
+        log.push_back("pose" + std::to_string(i) + ":" + source.name);
+        Scene::FlatPose pose;
+        pose.localPosition = {static_cast<float>(i), 0, 0};
+        return pose;
+    };
+    std::vector<Ref<SceneObject>> copies;
+    scene->copyFlat(sources, field, poseOf, copies);
+
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"pose0:a", "pose1:b", "pose3:c", "pose4:a", "a.create", "a.enable", "b.create",
+                                        "b.enable", "child.create", "child.enable", "a.create", "a.enable"}));
+    ASSERT_EQ(copies.size(), 4u);
+    ASSERT_EQ(field.transform().childCount(), 4u);
+    const float expectedX[] = {10, 11, 13, 14};
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        EXPECT_EQ(&field.transform().child(i)->object(), copies[i].get());
+        EXPECT_EQ(copies[i]->transform().position(), Vec3(expectedX[i], 0, 0));
+    }
+    EXPECT_EQ(copies[0]->get<Recorder>()->friendObject.get(), copies[0].get());
+    EXPECT_EQ(copies[3]->get<Recorder>()->friendObject.get(), copies[3].get());
+    EXPECT_NE(copies[1]->get<Counter>(), nullptr);
+    EXPECT_EQ(copies[2]->transform().childCount(), 1u);
+    EXPECT_EQ(Log::count("warning: copies of a missing template were asked for and left out: 1"), 1);
+    frames(1);
+    EXPECT_EQ(copies[1]->get<Counter>()->updates, 1);
+}
+
 // Copying a template that is not there is a fault of the program: it stops there where asserts are live,
 // and a release build creates nothing and says so.
 TEST_F(SceneTest, CopyingATemplateThatIsGoneStopsTheDebugBuildAndCreatesNothingInRelease) {
