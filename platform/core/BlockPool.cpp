@@ -48,6 +48,7 @@ struct ThreadPool {
     std::array<FreeBlock*, kClasses> free{};
     char* cursor = nullptr;
     char* end = nullptr;
+    std::size_t taken = 0;
 
     void* carve(std::size_t size) {
         if (static_cast<std::size_t>(end - cursor) < size) {
@@ -66,6 +67,7 @@ thread_local ThreadPool pool;
 
 void* BlockPool::allocate(std::size_t bytes) {
     if (bytes > kLargest) return ::operator new(bytes);
+    ++pool.taken;
     const std::size_t c = classOf(bytes);
     FreeBlock* block = pool.free[c];
     if (!block) return pool.carve(sizeOfClass(c));
@@ -86,5 +88,7 @@ void BlockPool::release(void* block, std::size_t bytes) noexcept {
     pool.free[c] = freed;
     VERDAX_POISON(block, sizeOfClass(c));  // a use after release is still caught by the address sanitizer
 }
+
+std::size_t BlockPool::taken() noexcept { return pool.taken; }
 
 }  // namespace engine

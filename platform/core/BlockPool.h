@@ -18,6 +18,8 @@ public:
     static void* allocate(std::size_t bytes);
     /// Gives back a block from `allocate` of the same size.
     static void release(void* block, std::size_t bytes) noexcept;
+    /// Blocks handed out on this thread so far (a bench counts what a copy costs with it).
+    static std::size_t taken() noexcept;
 };
 
 // Set in builds with the address sanitizer, by GCC's macro or clang's feature test.

@@ -70,7 +70,7 @@ void ObjectStore::reserve(std::size_t objects, std::size_t components) {
 
 bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree) {
     if (object.isDestroyed()) return false;
-    collectSubtree(object, subtree);
+    collectSubtree(object, subtree, walk_);
     doomed_.insert(doomed_.end(), subtree.begin(), subtree.end());
     for (SceneObject* o : subtree) {
         o->markDestroyed();
@@ -81,10 +81,9 @@ bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& 
     return true;
 }
 
-std::vector<Handle> ObjectStore::takePending() {
-    std::vector<Handle> roots;
-    roots.swap(pendingDestroy_);
-    return roots;
+void ObjectStore::takePending(std::vector<Handle>& out) {
+    out.clear();
+    out.swap(pendingDestroy_);
 }
 
 void ObjectStore::sweep() {

@@ -37,8 +37,9 @@ public:
 
     /// Marks an object and its hierarchy destroyed and queues it for removal; false if it already was.
     bool markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree);
-    /// The roots queued for removal since the last call (they may have been freed meanwhile: look them up).
-    std::vector<Handle> takePending();
+    /// The roots queued for removal since the last call (they may have been freed meanwhile: look them up),
+    /// swapped into `out`, whose room the queue keeps for the next ones.
+    void takePending(std::vector<Handle>& out);
     bool anyPending() const { return !pendingDestroy_.empty(); }
     /// Something was destroyed since the last sweep.
     bool anyDestroyed() const { return anyDestroyed_; }
@@ -79,6 +80,7 @@ private:
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;
     std::vector<SceneObject*> doomed_;  ///< every object marked destroyed since the last sweep
+    std::vector<SceneObject*> walk_;    ///< room for walking a hierarchy, kept: explosions go by the hundred
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;

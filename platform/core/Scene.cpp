@@ -47,10 +47,13 @@ void Scene::endBuild() {
     // Hooks run in creation order once every object of the build exists and its fields are set.
     std::vector<Handle> built;
     built.swap(builtObjects_);
+    builtObjects_.swap(spareBuilt_);
     for (Handle h : built) {
         auto* o = static_cast<SceneObject*>(Registry::find(h));
         if (o && !o->isDestroyed() && o->activeInHierarchy()) activationChanged(*o, true);
     }
+    built.clear();
+    spareBuilt_.swap(built);
 }
 
 SceneObject& Scene::makeObject(const std::string& name, SceneObject* parent, bool isTemplate) {
@@ -101,9 +104,12 @@ void Scene::copyFlat(std::span<SceneObject* const> sources, SceneObject& parent,
 void Scene::destroy(SceneObject& object) {
     VERDAX_ASSERT(&object.scene() == this, "an object of another scene was destroyed");
     std::vector<SceneObject*> subtree;
-    if (!store_.markDestroyed(object, subtree) || routines_.empty()) return;
-    for (SceneObject* o : subtree)
-        for (const auto& c : o->components()) routines_.stopAllOf(*c);
+    subtree.swap(subtree_);
+    subtree.clear();
+    if (store_.markDestroyed(object, subtree) && !routines_.empty())
+        for (SceneObject* o : subtree)
+            for (const auto& c : o->components()) routines_.stopAllOf(*c);
+    subtree_.swap(subtree);
 }
 
 void Scene::registerComponent(Component& c) {
@@ -174,16 +180,23 @@ void Scene::runFrameServices() {
 // ---- destruction and reload ---------------------------------------------------------------------
 
 void Scene::removeDestroyed() {
+    std::vector<Handle> roots;
+    roots.swap(pendingRoots_);
+    std::vector<SceneObject*> subtree;
     while (store_.anyPending()) {
-        for (Handle h : store_.takePending()) {
+        store_.takePending(roots);
+        for (Handle h : roots) {
             auto* root = static_cast<SceneObject*>(Registry::find(h));
             if (!root) continue;
-            std::vector<SceneObject*> subtree;
-            ObjectStore::collectSubtree(*root, subtree);
+            subtree.swap(subtree_);
+            subtree.clear();
+            ObjectStore::collectSubtree(*root, subtree, walk_);
             for (SceneObject* o : subtree) hooks_.retire(*o);
             root->transform().unlinkFromParent();
+            subtree_.swap(subtree);
         }
     }
+    pendingRoots_.swap(roots);
     if (!store_.anyDestroyed()) return;
     // Routines of destroyed owners must go before their frames' memory does.
     routines_.clearStopped();

@@ -155,6 +155,12 @@ private:
     HookDispatcher hooks_{store_, routines_};
     SceneCopier copier_{*this};
     std::vector<Handle> builtObjects_;
+    // Room kept between frames for the lists a copy or a destruction needs, so that an explosion that comes
+    // and goes allocates none of them (each is taken out while in use: a hook may need one of its own).
+    std::vector<Handle> spareBuilt_;
+    std::vector<Handle> pendingRoots_;
+    std::vector<SceneObject*> subtree_;
+    std::vector<SceneObject*> walk_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::pair<int, std::function<void()>>> frameServices_;
     int nextServiceId_ = 1;

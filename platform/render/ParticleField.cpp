@@ -31,19 +31,21 @@ void ParticleField::serve(Scene& scene) {
     scene.addFrameService([this] { update(); });  // the context, and so this store, outlives its scenes
 }
 
-void ParticleField::add(std::uint32_t emitter, const Vec3& origin, const Vec3& velocity) {
-    // A batch that has not aged yet, of the same emitter at the same place, is the same burst.
+void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch) {
+    // A batch that has not aged yet, of the same emitter at the same place and speed, is the same burst.
     const bool joins = !batches_.empty() && batches_.back().emitter == emitter && batches_.back().origin == origin &&
-                       batches_.back().age == 0.0f && batches_.back().travel == 0.0f &&
-                       batches_.back().first + batches_.back().count == directions_.size();
+                       batches_.back().speed == speed && batches_.back().age == 0.0f &&
+                       batches_.back().travel == 0.0f &&
+                       batches_.back().first + batches_.back().count == launches_.size();
     if (!joins) {
         Batch b;
         b.emitter = emitter;
-        b.first = static_cast<std::uint32_t>(directions_.size());
+        b.first = static_cast<std::uint32_t>(launches_.size());
         b.origin = origin;
+        b.speed = speed;
         batches_.push_back(b);
     }
-    directions_.push_back(velocity);
+    launches_.push_back(launch);
     ++batches_.back().count;
     ++emitters_[emitter].live;
     ++live_;
@@ -77,15 +79,15 @@ void ParticleField::ageBatches(float dt) {
     batches_.resize(kept);
 }
 
-void ParticleField::compactDirections() {
-    if (live_ * 2 >= directions_.size()) return;
+void ParticleField::compactLaunches() {
+    if (live_ * 2 >= launches_.size()) return;
     std::uint32_t at = 0;
     for (Batch& b : batches_) {
-        std::copy_n(directions_.begin() + b.first, b.count, directions_.begin() + at);
+        std::copy_n(launches_.begin() + b.first, b.count, launches_.begin() + at);
         b.first = at;
         at += b.count;
     }
-    directions_.resize(at);
+    launches_.resize(at);
 }
 
 void ParticleField::stream(float dt) {
@@ -116,7 +118,7 @@ void ParticleField::update() {
     refreshEmitters();
     const float dt = Time::deltaTime();
     ageBatches(dt);
-    compactDirections();
+    compactLaunches();
     stream(dt);  // after the ageing, as a system of its own does: new particles start at age 0
     settleEmitters();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -33,8 +34,9 @@ struct ParticleFlight {
 /// one engine context, aged in one pass a frame run by the scene after the updates. Particles emitted
 /// together share one batch: its origin, its age and how far its particles have flown along their own
 /// directions, so a pass costs one step per batch, not per particle, and hundreds of explosions cost
-/// one short loop. A batch belongs to its system's emitter and ages only while that system would
-/// (started, enabled and active); it goes with its system.
+/// one short loop. A particle keeps only the two numbers it was launched with; its direction is worked
+/// out when it is drawn, so a burst that nobody sees costs no more than its random draws. A batch belongs to its
+/// system's emitter and ages only while that system would (started, enabled and active); it goes with its system.
 class ParticleField {
 public:
     struct Emitter {
@@ -45,10 +47,22 @@ public:
         bool finished = false;   ///< its last particle faded in this pass
         float lifetime = 0.0f;
     };
+    /// How one particle was sent off: its bearing and its share of the batch's speed.
+    struct Launch {
+        float angle = 0.0f;  ///< radians from +X towards +Z
+        float share = 1.0f;
+    };
     /// Particles emitted by one emitter in one go, at one place.
     struct Batch : ParticleFlight {
         std::uint32_t emitter = 0;
-        std::uint32_t first = 0, count = 0;  ///< its particles' directions
+        std::uint32_t first = 0, count = 0;  ///< its particles' launches
+        float speed = 0.0f;                  ///< world units per second at a share of 1
+
+        /// A particle's velocity when it was emitted, in world units per second.
+        Vec3 direction(const Launch& l) const {
+            const float s = speed * l.share;
+            return {std::cos(l.angle) * s, 0.0f, std::sin(l.angle) * s};
+        }
     };
 
     /// The store of the current context.
@@ -56,8 +70,9 @@ public:
 
     /// A place for a system's particles; kept while the system lives.
     std::uint32_t join(ParticleSystem& system);
-    /// One particle leaving `origin` at `velocity`; it joins the batch its emitter started there this frame.
-    void add(std::uint32_t emitter, const Vec3& origin, const Vec3& velocity);
+    /// One particle leaving `origin` at `speed` times its share; it joins the batch its emitter started
+    /// there, at that speed, this frame.
+    void add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch);
     /// Ages every batch once per frame (later calls in the same frame do nothing).
     void update();
 
@@ -69,7 +84,7 @@ public:
     std::size_t emitterCount() const { return emitters_.size(); }
     /// The live batches, oldest first.
     const std::vector<Batch>& batches() const { return batches_; }
-    std::span<const Vec3> directions(const Batch& b) const { return {directions_.data() + b.first, b.count}; }
+    std::span<const Launch> launches(const Batch& b) const { return {launches_.data() + b.first, b.count}; }
 
 private:
     void refreshEmitters();
@@ -81,11 +96,11 @@ private:
     void stream(float dt);
     /// Hands finished systems their news and frees the places of gone ones.
     void settleEmitters();
-    /// Closes up the directions of dropped batches once they are most of the array.
-    void compactDirections();
+    /// Closes up the launches of dropped batches once they are most of the array.
+    void compactLaunches();
 
     std::vector<Batch> batches_;
-    std::vector<Vec3> directions_;
+    std::vector<Launch> launches_;
     std::size_t live_ = 0;
     std::vector<Emitter> emitters_;
     std::vector<std::uint32_t> freeEmitters_;

@@ -36,13 +36,15 @@ void ParticleSystem::emit(int count) {
     const Vec3 origin = transform().position();
     ParticleField* field = emitter_.index != Emitter::kNone ? &ParticleField::current() : nullptr;
     for (int i = 0; i < count; ++i) {
-        const float angle = Random::range(0.0f, 2.0f * kPi);
-        const float s = speed * Random::range(0.4f, 1.0f);
-        const Vec3 velocity{std::cos(angle) * s, 0.0f, std::sin(angle) * s};
-        if (field)
-            field->add(emitter_.index, origin, velocity);
-        else
-            particles.push_back(own(origin, velocity));
+        ParticleField::Launch launch;
+        launch.angle = Random::range(0.0f, 2.0f * kPi);
+        launch.share = Random::range(0.4f, 1.0f);
+        if (field) {
+            field->add(emitter_.index, origin, speed, launch);
+            continue;
+        }
+        const float s = speed * launch.share;
+        particles.push_back(own(origin, Vec3{std::cos(launch.angle) * s, 0.0f, std::sin(launch.angle) * s}));
     }
 }
 
@@ -61,10 +63,10 @@ std::vector<ParticleSystem::Particle> ParticleSystem::liveParticles() const {
     const ParticleField& field = ParticleField::current();
     for (const ParticleField::Batch& b : field.batches()) {
         if (b.emitter != emitter_.index) continue;
-        for (const Vec3& direction : field.directions(b)) {
+        for (const ParticleField::Launch& launch : field.launches(b)) {
             Particle p;
             static_cast<ParticleFlight&>(p) = b;
-            p.direction = direction;
+            p.direction = b.direction(launch);
             out.push_back(p);
         }
     }

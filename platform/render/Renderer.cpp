@@ -425,7 +425,8 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
     }
     for (const ParticleField::Batch& b : field.batches())
         if (const ParticleSystem* system = shown[b.emitter])
-            for (const Vec3& direction : field.directions(b)) draw(*system, b.at(direction), b.age);
+            for (const ParticleField::Launch& launch : field.launches(b))
+                draw(*system, b.at(b.direction(launch)), b.age);
 }
 
 int Renderer::cullSprites(const Camera& camera) {
