@@ -166,18 +166,25 @@ const std::vector<Component*>& ObjectStore::ofType(const std::type_info& type) c
 }
 
 void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
-    std::vector<SceneObject*> stack;
-    collectSubtree(root, out, stack);
+    Walk path;
+    collectSubtree(root, out, path);
 }
 
-void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack) {
-    stack.assign(1, &root);
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        out.push_back(o);
+// The path down from the root, with the next child to visit at each level: as deep as the hierarchy, however
+// many children a level has (a cloud field's 35,000).
+void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, Walk& path) {
+    out.push_back(&root);
+    path.assign(1, {&root, 0});
+    while (!path.empty()) {
+        auto& [o, next] = path.back();
         const auto& children = o->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->object());
+        if (next == children.size()) {
+            path.pop_back();
+            continue;
+        }
+        SceneObject* child = &children[next++]->object();
+        out.push_back(child);
+        if (!child->transform().children().empty()) path.emplace_back(child, 0);
     }
 }
 

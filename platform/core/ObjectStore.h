@@ -35,6 +35,8 @@ public:
     /// Room for this many more objects and components (a field of copies about to be made).
     void reserve(std::size_t objects, std::size_t components);
 
+    /// Room for destroying this many objects at once (a reload).
+    void reserveDestruction(std::size_t objects) { doomed_.reserve(objects); }
     /// Marks an object and its hierarchy destroyed and queues it for removal; false if it already was.
     bool markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree);
     /// The roots queued for removal since the last call (they may have been freed meanwhile: look them up),
@@ -62,9 +64,11 @@ public:
     /// The lists of each exact type, in no particular order of types.
     const std::unordered_map<std::type_index, std::vector<Component*>>& typeLists() const { return byType_; }
 
+    /// Room for walking a hierarchy: the objects on the way down and the next child of each.
+    using Walk = std::vector<std::pair<SceneObject*, std::size_t>>;
     /// Depth-first list of an object and its descendants (a parent before its children, in sibling order).
     static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out);
-    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, std::vector<SceneObject*>& stack);
+    static void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, Walk& path);
 
 private:
     /// Frees every destroyed object, walking all the lists once.
@@ -80,7 +84,7 @@ private:
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;
     std::vector<SceneObject*> doomed_;  ///< every object marked destroyed since the last sweep
-    std::vector<SceneObject*> walk_;    ///< room for walking a hierarchy, kept: explosions go by the hundred
+    Walk walk_;                         ///< room for walking a hierarchy, kept: explosions go by the hundred
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;

@@ -35,6 +35,8 @@ public:
 
     /// Room for this many more live objects without growing the table on the way.
     void reserveRoom(std::size_t more);
+    /// Room for this many handles to be released without growing the list of free slots on the way.
+    void reserveFree(std::size_t count) { free_.reserve(free_.size() + count); }
     /// A handle for an object about to be constructed by a copy (see `takeReserved`).
     Handle reserve();
     /// From now on `allocate` hands out these reserved handles in order (the copier's clones); nullptr ends it.

@@ -206,6 +206,12 @@ void Scene::removeDestroyed() {
 void Scene::reload() {
     reloadRequested_ = false;
     for (FrameSystem* s : systemsNow()) s->beforeReload(*this);
+    // The whole scene goes: the lists of what goes are made big enough once, instead of doubling their way
+    // up to a cloud field's size and leaving each smaller room behind in the heap.
+    const std::size_t everything = store_.objects().size();
+    subtree_.reserve(everything);
+    store_.reserveDestruction(everything);
+    Registry::current().reserveFree(everything + store_.components().size());
     for (SceneObject* root : roots())
         if (!root->keptAcrossReloads()) destroy(*root);
     removeDestroyed();

@@ -160,7 +160,7 @@ private:
     std::vector<Handle> spareBuilt_;
     std::vector<Handle> pendingRoots_;
     std::vector<SceneObject*> subtree_;
-    std::vector<SceneObject*> walk_;
+    ObjectStore::Walk walk_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::pair<int, std::function<void()>>> frameServices_;
     int nextServiceId_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -48,7 +49,7 @@ private:
     std::vector<SceneObject*> sources_;
     std::vector<Handle> reserved_;
     CopyRemap::Table remap_;
-    std::vector<SceneObject*> stack_;
+    std::vector<std::pair<SceneObject*, std::size_t>> stack_;
     std::vector<SceneObject*> copies_;
 };
 
