@@ -64,18 +64,19 @@ private:
     // frame loop skips them from then on.
     static constexpr std::uint8_t kFixed = 1, kUpdate = 2, kLate = 4;
     static constexpr std::uint32_t kNoSlot = UINT32_MAX;
-    SceneObject* object_ = nullptr;
-    // Places in the scene's lists of every component and of its exact type (none while not entered).
-    std::vector<Component*>* typeList_ = nullptr;
-    std::uint32_t allSlot_ = kNoSlot;
-    std::uint32_t typeSlot_ = kNoSlot;
-    const ComponentClass* class_ = nullptr;  ///< set as it is attached
+    // The flags first: they fit in the room the base leaves at its end (a cloud field has 35,000 of us).
     std::uint8_t hooks_ = kFixed | kUpdate | kLate;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool enableCalled_ = false;     ///< onEnable ran and onDisable has not yet
     bool routinesStarted_ = false;  ///< it started a routine once: stopping its routines has something to look up
+    SceneObject* object_ = nullptr;
+    // Places in the scene's lists of every component and of its exact type (none while not entered).
+    std::vector<Component*>* typeList_ = nullptr;
+    std::uint32_t allSlot_ = kNoSlot;
+    std::uint32_t typeSlot_ = kNoSlot;
+    const ComponentClass* class_ = nullptr;  ///< set as it is attached
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObjec
     o.storeSlot_ = static_cast<std::uint32_t>(objects_.size() - 1);
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&o.transform_);
+        parent->transform_.ownChildren().push_back(&o.transform_);
         o.activeInHierarchy_ = !isTemplate && parent->activeInHierarchy_;
     }
     return o;

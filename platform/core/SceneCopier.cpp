@@ -109,7 +109,7 @@ void SceneCopier::copyFlat(std::span<SceneObject* const> sources, SceneObject& p
     scene_.store_.reserve(sources.size(), components);
     Registry::current().reserveRoom(sources.size() + components);
     scene_.builtObjects_.reserve(scene_.builtObjects_.size() + sources.size());
-    parent.transform_.children_.reserve(parent.transform_.children_.size() + sources.size());
+    parent.transform_.ownChildren().reserve(parent.transform_.childCount() + sources.size());
     out.reserve(out.size() + sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i) {
         SceneObject* source = sources[i];

@@ -5,7 +5,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string objectName, bool isTemplate)
-    : name(std::move(objectName)), scene_(&scene), activeInHierarchy_(!isTemplate), isTemplate_(isTemplate) {}
+    : activeInHierarchy_(!isTemplate), isTemplate_(isTemplate), name(std::move(objectName)), scene_(&scene) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -17,7 +17,15 @@ class Scene;
 
 /// An object of the scene: name, tag, layer, active flag, transform and components.
 class SceneObject : public Object {
+    // The flags and the layer first: they fit in the room the base leaves at its end (a cloud field has
+    // 35,000 of us).
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool isTemplate_;
+
 public:
+    int layer = 0;  ///< 0..31, matched against camera culling masks
+
     VERDAX_POOLED_ALLOCATION
     SceneObject(Scene& scene, std::string name, bool isTemplate);
     ~SceneObject() override;
@@ -26,7 +34,6 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  ///< 0..31, matched against camera culling masks
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -75,12 +82,9 @@ private:
 
     Scene* scene_;
     std::uint32_t storeSlot_ = 0;  ///< place in the store's list of objects
+    bool kept_ = false;
     Transform transform_{*this};
     ComponentList components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool isTemplate_;
-    bool kept_ = false;
 };
 
 }  // namespace engine

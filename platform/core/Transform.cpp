@@ -11,7 +11,7 @@ namespace engine {
 
 std::size_t Transform::siblingIndex() const {
     if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
+    const auto& siblings = parent_->children();
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
@@ -19,6 +19,11 @@ bool Transform::isAncestorOrSelf(const Transform* t) const {
     for (; t; t = t->parent_)
         if (t == this) return true;
     return false;
+}
+
+std::vector<Transform*>& Transform::ownChildren() {
+    if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+    return *children_;
 }
 
 Transform& Transform::root() {
@@ -39,12 +44,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
     if (parent_) {
-        auto& siblings = parent_->children_;
+        auto& siblings = parent_->ownChildren();
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
     forgetWorld();
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->ownChildren().push_back(this);
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -58,7 +63,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 
 void Transform::unlinkFromParent() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
+    auto& siblings = parent_->ownChildren();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     forgetWorld();

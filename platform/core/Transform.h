@@ -21,9 +21,9 @@ public:
 
     SceneObject& object() const { return *owner_; }
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    std::size_t childCount() const { return children_.size(); }
-    Transform* child(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : kNoChildren; }
+    std::size_t childCount() const { return children().size(); }
+    Transform* child(std::size_t i) const { return i < childCount() ? (*children_)[i] : nullptr; }
     /// Index among the parent's children (or among the scene's roots: 0).
     std::size_t siblingIndex() const;
     /// The topmost transform of this hierarchy.
@@ -82,7 +82,10 @@ private:
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     mutable std::unique_ptr<WorldCache> world_;  ///< made on first use: most transforms are never asked
-    std::vector<Transform*> children_;
+    /// The list of children, made when the first one comes: most objects never have any (a cloud).
+    std::vector<Transform*>& ownChildren();
+    static inline const std::vector<Transform*> kNoChildren;
+    std::unique_ptr<std::vector<Transform*>> children_;
 };
 
 }  // namespace engine

@@ -46,9 +46,9 @@ private:
     friend class SpriteGrid;
     /// Where the registry keeps it while it is enabled.
     enum class Filed : std::uint8_t { no, moving, arriving, grid };
-    std::uint64_t serial_;
     Filed filed_ = Filed::no;
-    std::uint32_t slot_ = 0;            ///< index in the registry's list, or in its grid cell
+    std::uint32_t slot_ = 0;  ///< index in the registry's list, or in its grid cell (beside the flags: no gap)
+    std::uint64_t serial_;
     std::uint64_t cell_ = 0;            ///< its grid cell's key
     class SpriteGrid* grid_ = nullptr;  ///< the grid it is filed in
 };
