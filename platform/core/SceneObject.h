@@ -8,6 +8,7 @@
 #include "platform/core/ComponentClass.h"
 #include "platform/core/ComponentList.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SharedName.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    std::string tag = "Untagged";
+    SharedName tag = "Untagged";
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SharedName.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ public:
     /// Leaves the registry if it goes without its hooks (a scene taken down as a whole).
     ~SpriteRenderer() override;
 
-    std::string picture;    ///< asset file name, e.g. "missile.svg"; empty draws a plain quad in `color`
+    SharedName picture;     ///< asset file name, e.g. "missile.svg"; empty draws a plain quad in `color`
     Rgba color{1.0f};       ///< multiplies the picture; alpha 0 is invisible
     bool shown = true;      ///< drawn at all
     int sortingOrder = 0;   ///< higher is drawn later (on top)
