@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/SharedName.h"
 #include "platform/render/ParticleField.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 /// flying outwards in the play plane, growing and fading over its life. Runs on scaled game time.
 class ParticleSystem : public Component {
 public:
-    std::string picture = "explosion_puff.svg";
+    SharedName picture = "explosion_puff.svg";
     int burstCount = 16;
     float emissionRate = 0.0f;  ///< particles per second while emitting (0: burst only)
     float lifetime = 0.7f;
