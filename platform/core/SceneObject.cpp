@@ -9,6 +9,11 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
+const SharedName& SceneObject::untagged() {
+    static const SharedName name = "Untagged";
+    return name;
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -34,7 +34,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     std::string name;
-    SharedName tag = "Untagged";
+    SharedName tag = untagged();
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -71,6 +71,8 @@ public:
     const ComponentList& components() const { return components_; }
 
 private:
+    /// The tag of an object nobody tagged, looked up once.
+    static const SharedName& untagged();
     friend class Scene;
     friend class Transform;
     friend class ObjectStore;

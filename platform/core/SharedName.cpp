@@ -26,6 +26,12 @@ NameTable& table() {
 
 }  // namespace
 
+// Looked up once: objects are made by the thousand with empty or default names.
+SharedName::SharedName() {
+    static const SharedName empty{std::string_view{}};
+    text_ = empty.text_;
+}
+
 SharedName::SharedName(std::string_view text) {
     NameTable& t = table();
     const std::lock_guard lock(t.guard);

@@ -10,7 +10,7 @@ namespace engine {
 /// It reads as the text it holds; names are few, so the table only grows by new ones.
 class SharedName {
 public:
-    SharedName() : SharedName(std::string_view{}) {}
+    SharedName();  ///< the empty name
     SharedName(const char* text) : SharedName(std::string_view(text)) {}
     SharedName(const std::string& text) : SharedName(std::string_view(text)) {}
     SharedName(std::string_view text);
