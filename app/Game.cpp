@@ -8,7 +8,12 @@
 #include "app/DataFolderFiles.h"
 #include "app/DemoScene.h"
 #include "app/StopSignal.h"
+#include "game/rules/ScoreHandler.h"
+#include "game/rules/Timer.h"
+#include "game/settings/Difficulty.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/ShopHandler.h"
+#include "game/shop/ShopItem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerDevice.h"
 #include "platform/core/Application.h"
@@ -35,7 +40,9 @@ double threadCpuMs() {
 }
 }  // namespace
 
-Game::Game(Options options) : options_(std::move(options)) {}
+Game::Game(Options options) : options_(std::move(options)) {
+    if (options_.replay) replay_ = std::make_unique<ReplayPlayer>(std::move(*options_.replay));
+}
 
 // The scene goes first (its sources stop their voices on the way out), then the sound; the window closes
 // last, with the backend.
@@ -57,6 +64,12 @@ bool Game::openDataFolder() {
     }
     engine::Log::openFile((dir / "verdax-skies.log").string());
     engine::DataFolder::set(options_.dataDir);
+    if (replay_) {
+        // A replay reads the recorded records and writes none of the player's: store and board in memory.
+        replay_->restoreStore();
+        engine::GamesServices::open(":memory:");
+        return true;
+    }
     bool newer = false;
     if (!engine::PrefsStore::open((dir / "prefs.sqlite").string(), &why, &newer)) {
         if (newer) return false;  // the store said why, in one line; nothing was touched
@@ -69,6 +82,71 @@ bool Game::openDataFolder() {
 void Game::openSound() {
     sound_ = engine::MixerDevice::open(options_.headless);
     if (sound_) engine::AudioListener::setDevice(sound_);
+}
+
+namespace {
+std::string planeFlown() {
+    const auto shop = ShopHandler::instance;
+    return shop && shop->shopItemToUse ? shop->shopItemToUse->object().name : std::string();
+}
+}  // namespace
+
+void Game::feedAutopilot() {
+    recorder_.setListening(false);
+    autopilot_->feed(*scene_);
+    recorder_.setListening(true);
+}
+
+void Game::startReplay() {
+    if (!replay_) return;
+    engine::Log::info("Replaying " + engine::quoted(options_.replayPath, engine::kWholePath) + ": " +
+                      std::to_string(replay_->frames()) + " frames" +
+                      (autopilot_ ? std::string(", the autopilot playing again") : std::string()));
+    backend_->setPlatformInputMuted(true);  // the player's own mouse and keys stay out of the recorded run
+    // The recorded events come where the platform's and the script's came; the autopilot's after them.
+    backend_->setInputFeeder(
+        [this] {
+            replay_->feed(fed_++, backend_->stage().gameArea());
+            if (autopilot_) autopilot_->feed(*scene_);
+        },
+        /*holdsPointer=*/true);
+}
+
+// The shop chooses the plane from the store as the first frame starts: the start is known after it.
+bool Game::checkFirstFrame() {
+    const auto difficulty = static_cast<std::int32_t>(Difficulty::stored());
+    if (recorder_.recording()) recorder_.noteStart(difficulty, planeFlown());
+    if (!replay_) return true;
+    const std::string problem = replay_->checkStart(difficulty, planeFlown(), options_.replayPath);
+    if (problem.empty()) return true;
+    std::fprintf(stderr, "verdax-skies: %s\n", problem.c_str());
+    return false;
+}
+
+Recording::Outcome Game::outcome(std::int64_t frames) const {
+    Recording::Outcome o;
+    o.frames = frames;
+    o.score = ScoreHandler::instance ? ScoreHandler::instance->score : 0;
+    o.deathFrame = losses_.deathFrame();
+    o.timerSeconds = Timer::instance ? Timer::instance->timer : 0.0f;
+    return o;
+}
+
+bool Game::endReplayOrRecording(std::int64_t frames) {
+    if (replay_) {
+        if (const std::string differs = replay_->compare(outcome(frames)); !differs.empty())
+            engine::Log::warning(differs, engine::Log::Audience::player);
+        else
+            engine::Log::info("The replay ended as the recorded run did");
+    }
+    if (!recorder_.recording()) return true;
+    const Recording recording = recorder_.finish(outcome(frames));
+    if (const std::string error = recording.save(options_.recordPath); !error.empty()) {
+        engine::Log::error(error, engine::Log::Audience::player);
+        return false;
+    }
+    engine::Log::info("Session recorded to " + engine::quoted(options_.recordPath, engine::kWholePath));
+    return true;
 }
 
 bool Game::takeScreenshot(const std::string& path) {
@@ -91,9 +169,15 @@ int Game::run() {
     // Paces the window only: game time runs at its own speed.
     if (options_.fps >= 0) engine::Time::setPlayerFrameRate(options_.fps);
     engine::Random::seed(options_.seed);
+    if (replay_) {
+        replay_->restoreRandom();
+        options_.ads = std::string(engine::adsModeName(static_cast<engine::AdsMode>(replay_->recording().adsMode)));
+        options_.adsEverywhere = replay_->recording().adsEverywhere;
+    }
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     chooseAdFormats(options_.adsEverywhere ? AdFormats::everywhere : AdFormats::desktop);
-    engine::UrlOpener::setHeadless(options_.headless);  // a headless run only records the addresses
+    // A headless run only records the addresses, and so does a replay: it opens nothing.
+    engine::UrlOpener::setHeadless(options_.headless || replay_);
     engine::Log::info("Verdax Skies " VERDAX_VERSION " starting" + std::string(options_.headless ? " headless" : ""));
     engine::Log::info("Assets from " + engine::quoted(engine::Assets::directory(), engine::kWholePath));
     engine::Log::info(options_.adsEverywhere ? "Ads: the banner, interstitials and rewarded videos (--ads-everywhere)"
@@ -105,13 +189,20 @@ int Game::run() {
         engine::Application::requestFullscreen(true);
     openSound();
     backend_->attach(*scene_);
-    if (options_.headless) engine::AdsSdk::attachGameClock(*scene_);  // ads answer in game time: runs repeat
+    // Ads answer in the game's unscaled time, in the window too: a run repeats from its frames' lengths.
+    engine::AdsSdk::attachGameClock(*scene_);
     scene_->addSystem(&physics_);
+    if (replay_ && replay_->recording().autopilot) options_.autopilot = true;  // it plays again as it did
     if (options_.autopilot) {
         autopilot_ = std::make_unique<Autopilot>();
-        backend_->setInputFeeder([this] { autopilot_->feed(*scene_); }, /*holdsPointer=*/true);
+        backend_->setInputFeeder([this] { feedAutopilot(); }, /*holdsPointer=*/true);
     }
+    if (!options_.recordPath.empty())
+        recorder_.start(Recorder::Start{options_.seed, static_cast<std::uint8_t>(engine::AdsSdk::mode()),
+                                        options_.adsEverywhere, options_.autopilot, backend_->stage().gameArea(),
+                                        [this] { return backend_->stage().gameArea(); }});
     scene_->load();
+    startReplay();
 
     std::int64_t frames = 0;
     bool screenshotFailed = false;
@@ -124,16 +215,21 @@ int Game::run() {
         }
         float seconds = 0.0f;
         if (!backend_->beginFrame(seconds)) break;
+        if (replay_) seconds = replay_->frameSeconds(frames);
         const double start = threadCpuMs();
+        recorder_.beginFrame(seconds);
         scene_->runFrame(seconds);
+        recorder_.afterFrame();
+        losses_.afterFrame(frames);
         timings_.add(threadCpuMs() - start);
+        if (frames == 0 && !checkFirstFrame()) return 2;
         // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
         for (const auto& shot : options_.screenshots)
             if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;
         backend_->endFrame();
         engine::PrefsStore::endFrame();  // the frame's writes reach the file together
         engine::GamesServices::endFrame();
-        records_.afterFrame();
+        if (!replay_) records_.afterFrame();  // a replay's store lives in memory on purpose
         ++frames;
         if (StopSignal::requested()) {
             engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");
@@ -142,7 +238,8 @@ int Game::run() {
     }
     engine::PrefsStore::commit();
 
-    int code = records_.lostAtEnd() ? 1 : 0;
+    int code = !replay_ && records_.lostAtEnd() ? 1 : 0;
+    if (!endReplayOrRecording(frames)) code = 1;
     // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.
     for (const auto& shot : options_.screenshots)
         if (shot.frame >= frames)
@@ -153,7 +250,7 @@ int Game::run() {
     if (screenshotFailed) code = 1;
     if (!options_.reportPath.empty()) {
         std::string error;
-        if (!writeReport(buildReport(*scene_, frames, timings_), options_.reportPath, error)) {
+        if (!writeReport(buildReport(*scene_, frames, timings_, losses_.deathFrame()), options_.reportPath, error)) {
             engine::Log::error(error, engine::Log::Audience::player);
             code = 1;
         }

@@ -5,9 +5,12 @@
 #include "app/Autopilot.h"
 #include "app/Backend.h"
 #include "app/DataFolderLock.h"
+#include "app/LossWatch.h"
 #include "app/Options.h"
 #include "app/Report.h"
 #include "app/UnsavedRecords.h"
+#include "app/replay/Recorder.h"
+#include "app/replay/ReplayPlayer.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -28,6 +31,15 @@ private:
     /// The lock, the log and the store; false (with the one line said) when the run must not start.
     bool openDataFolder();
     void openSound();
+    /// The autopilot's own events are not recorded: a replay lets it play again.
+    void feedAutopilot();
+    /// A replay feeds the recorded events in place of the platform's.
+    void startReplay();
+    /// After the first frame: the start noted in a recording, checked in a replay (false: it cannot go on).
+    bool checkFirstFrame();
+    /// The recording written, the replay compared; false when the recording could not be written.
+    bool endReplayOrRecording(std::int64_t frames);
+    Recording::Outcome outcome(std::int64_t frames) const;
     bool takeScreenshot(const std::string& path);
     Options options_;
     DataFolderLock lock_;      ///< held for the whole run: a second copy must not write the same records
@@ -39,4 +51,8 @@ private:
     std::unique_ptr<Autopilot> autopilot_;
     FrameTimings timings_;
     UnsavedRecords records_;
+    LossWatch losses_;
+    std::unique_ptr<ReplayPlayer> replay_;  ///< --replay: the run played again
+    std::int64_t fed_ = 0;                  ///< the replay's next frame to feed
+    Recorder recorder_;                     ///< --record: the session written at its end
 };

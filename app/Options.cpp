@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <limits>
 
+#include "app/replay/Recording.h"
 #include "platform/core/SafeText.h"
 #include "platform/input/InputScript.h"
 #include "platform/sdl/Letterbox.h"
@@ -188,6 +190,11 @@ void declareFlags(CLI::App& app, Options& o, FlagTexts& t) {
     app.add_option("--fps", t.fps,
                    "frames a second of the window, or display for the display's own rate (default: the setting, 60)")
         ->type_name("N|display");
+    app.add_option("--record", o.recordPath, "record the whole session to this file, to play again with --replay")
+        ->type_name("FILE");
+    app.add_option("--replay", o.replayPath,
+                   "play a recorded session again as it went (headless or in the window), then stop")
+        ->type_name("FILE");
     app.add_flag("--demo", o.demo, "show the engine's demo scene instead of the game");
     app.add_flag("--verbose", o.verbose, "show every log line on the terminal, not only the ones that need you");
 }
@@ -290,6 +297,36 @@ std::string readInputScript(Options& o) {
     return {};
 }
 
+/// A recording is checked whole before anything runs; it brings its own seed, ads and frame lengths, so the
+/// flags that would set them otherwise are refused beside it.
+std::string readReplay(const CLI::App& app, Options& o) {
+    if (o.replayPath.empty()) return {};
+    for (const char* flag :
+         {"--record", "--input-script", "--autopilot", "--seed", "--fixed-dt", "--ads", "--ads-everywhere", "--demo"})
+        if (app.count(flag) > 0)
+            return fmt::format("--replay plays the recorded session as it went, so {} cannot be given with it", flag);
+    try {
+        o.replay = std::make_shared<Recording>(Recording::load(o.replayPath));
+    } catch (const Recording::Error& e) {
+        return e.what();
+    }
+    const auto recorded = static_cast<std::int64_t>(o.replay->frames.size());
+    o.frames = o.frames >= 0 ? std::min(o.frames, recorded) : recorded;
+    // Without a window the run is drawn in a surface the size of the recorded game area.
+    if (o.headless && app.count("--window") == 0) {
+        o.windowWidth = static_cast<int>(std::lround(o.replay->areaWidth));
+        o.windowHeight = static_cast<int>(std::lround(o.replay->areaHeight));
+    }
+    return {};
+}
+
+std::string checkRecord(Options& o) {
+    if (o.recordPath.empty()) return {};
+    if (o.demo) return "--record records a run of the game, not the demo scene";
+    o.recordPath = throughLink(o.recordPath);
+    return checkWritableFile(o.recordPath, "recording");
+}
+
 std::string checkScreenshotFrames(const Options& o) {
     const std::int64_t lastFrame = o.frames >= 0 ? o.frames - 1 : (o.headless ? Options::kHeadlessFrames - 1 : -1);
     for (const auto& shot : o.screenshots)
@@ -350,6 +387,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         [&] { return readScreenshots(texts.shots, o); },
         [&] { return readWindowAndRate(texts, o); },
         [&] { return checkReport(o); },
+        [&] { return readReplay(app, o); },
+        [&] { return checkRecord(o); },
         [&] { return readInputScript(o); },
         [&] { return checkScreenshotFrames(o); },
         [&] { return prepareDataDir(o); },

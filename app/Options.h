@@ -8,6 +8,7 @@
 namespace engine {
 class InputScript;
 }
+struct Recording;
 
 /// The command line, parsed and checked before any frame runs.
 struct Options {
@@ -25,6 +26,9 @@ struct Options {
         std::string path;
     };
     std::vector<Screenshot> screenshots;
+    std::string recordPath;             ///< --record: the whole session is written there at its end
+    std::string replayPath;             ///< --replay: the recording played
+    std::shared_ptr<Recording> replay;  ///< read and checked
     bool autopilot = false;
     std::string ads = "normal";  ///< normal, slow or fail: how the desktop ad stand-in answers
     bool adsEverywhere = false;  ///< the banner and the interstitials too, as on a phone, not only rewarded videos

@@ -62,9 +62,10 @@ void displayableTexts(json& value) {
 
 }  // namespace
 
-json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& timings) {
+json buildReport(engine::Scene& scene, std::int64_t frames, const FrameTimings& timings, std::int64_t deathFrame) {
     json r;
     r["frames"] = frames;
+    r["deathFrame"] = deathFrame >= 0 ? json(deathFrame) : json(nullptr);
     const auto gm = VerdaxGameManager::instance;
     r["gameState"] = gm ? stateName(gm->gameState) : "none";
     const auto score = ScoreHandler::instance;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -33,6 +35,30 @@ enum class Key {
 enum class PadButton { a, b, x, y, back, start, dpadUp, dpadDown, dpadLeft, dpadRight, count };
 /// Axes of a game controller's sticks, -1..1 with x to the right and y upwards.
 enum class PadAxis { leftX, leftY, rightX, rightY, count };
+
+/// One event as the backend fed it to Input (after the platform's translation): what a recording keeps
+/// and a replay feeds again.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        pointerDown,
+        pointerMove,
+        pointerUp,
+        keyDown,
+        keyUp,
+        wheel,
+        text,
+        padDown,
+        padUp,
+        padAxis,
+        padReleaseAll,
+        count
+    };
+    Kind kind = Kind::pointerDown;
+    Vec2 position{0.0f};  ///< pointer events: pixels of the game area, origin bottom-left
+    int code = 0;         ///< the Key, PadButton or PadAxis
+    float value = 0.0f;   ///< wheel steps, or the axis's position
+    std::string text;     ///< typed text
+};
 
 /// Pointer (mouse button 0 or the first touch), keyboard, typed text and game-controller state for the
 /// current frame. The backend (a window, or an input script in headless runs) feeds events; the game and
@@ -77,6 +103,14 @@ public:
     static void padAxisMotion(PadAxis axis, float value);
     /// A controller went away: nothing of it stays held.
     static void padReleaseAll();
+
+    /// Told of every event fed from now on, whoever feeds it (a recorder); an empty one stops.
+    static void setTap(std::function<void(const InputEvent&)> tap);
+    /// Feeds one event as the backend would have.
+    static void feed(const InputEvent& event);
+    /// While muted, the backend-side calls change nothing and reach no tap: a replay in a window keeps the
+    /// player's own mouse and keys out of the recorded run.
+    static void setMuted(bool muted);
 };
 
 }  // namespace engine

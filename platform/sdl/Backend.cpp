@@ -41,7 +41,9 @@ void Backend::detach(Scene& scene) {
 void Backend::pollEvents(Scene& scene) {
     VERDAX_ASSERT(&scene == scene_, "the backend took part in the frame of a scene it is not attached to");
     Input::beginFrame();
+    Input::setMuted(platformMuted_);
     pumpEvents();
+    Input::setMuted(false);
     applyRequests();
     // This frame started at the unscaled time before its own length was added.
     // With a feeder (the autopilot) at the pointer, a script gives only its keys and wheel steps.

@@ -49,6 +49,11 @@ public:
         feederHoldsPointer_ = holdsPointer;
     }
 
+    /// While muted, the platform's own input (mouse, keys, pads, a lost focus) changes nothing: a replay
+    /// feeds the recorded run instead. Closing the window still works.
+    void setPlatformInputMuted(bool muted) { platformMuted_ = muted; }
+    bool platformInputMuted() const { return platformMuted_; }
+
     void pollEvents(Scene& scene) final;
 
 protected:
@@ -70,6 +75,7 @@ private:
     InputScript* script_ = nullptr;
     std::function<void()> feeder_;
     bool feederHoldsPointer_ = false;
+    bool platformMuted_ = false;
     std::uint64_t frame_ = 0;
 };
 

@@ -327,7 +327,7 @@ void WindowBackend::onWindowEvent(std::uint8_t event) {
     if (event == SDL_WINDOWEVENT_SIZE_CHANGED || event == SDL_WINDOWEVENT_RESIZED) fitGameArea();
     if (event == SDL_WINDOWEVENT_SIZE_CHANGED || event == SDL_WINDOWEVENT_MOVED) reportPlacement();
     if (event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED)
+    if ((event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED) && !platformInputMuted())
         Application::notifyFocusLost();  // the game pauses a run the player has turned away from
 }
 

@@ -176,7 +176,7 @@ TEST(Options, AnEmptyValueIsRefusedForEveryFlagThatTakesOne) {
         const auto space = line.find(' ');
         if (line[space + 1] != ' ') flags.push_back(line.substr(0, space));  // a value's kind follows the flag
     }
-    ASSERT_EQ(flags.size(), 10u) << help;
+    ASSERT_EQ(flags.size(), 12u) << help;
     for (const std::string& flag : flags) {
         for (const std::vector<std::string>& args : {std::vector<std::string>{flag, ""}, {flag + "="}}) {
             auto r = parse(args);
