@@ -63,6 +63,7 @@ bool Game::openDataFolder() {
         return false;
     }
     engine::Log::openFile((dir / "verdax-skies.log").string());
+    if (!replay_ && !options_.demo) shelf_.emplace(options_.dataDir);
     engine::DataFolder::set(options_.dataDir);
     if (replay_) {
         // A replay reads the recorded records and writes none of the player's: store and board in memory.
@@ -127,9 +128,15 @@ Recording::Outcome Game::outcome(std::int64_t frames) const {
     Recording::Outcome o;
     o.frames = frames;
     o.score = ScoreHandler::instance ? ScoreHandler::instance->score : 0;
-    o.deathFrame = losses_.deathFrame();
+    o.deathFrame = runs_.deathFrame();
     o.timerSeconds = Timer::instance ? Timer::instance->timer : 0.0f;
     return o;
+}
+
+void Game::keepRun(std::int64_t frame) {
+    if (!recorder_.recording() || !shelf_) return;
+    const Recording::Outcome o = outcome(frame + 1);
+    shelf_->keep(recorder_.soFar(o, runs_.runStartFrame()), o.score);
 }
 
 bool Game::endReplayOrRecording(std::int64_t frames) {
@@ -140,8 +147,9 @@ bool Game::endReplayOrRecording(std::int64_t frames) {
             engine::Log::info("The replay ended as the recorded run did");
     }
     if (!recorder_.recording()) return true;
-    const Recording recording = recorder_.finish(outcome(frames));
-    if (const std::string error = recording.save(options_.recordPath); !error.empty()) {
+    const std::string recording = recorder_.finish(outcome(frames));
+    if (options_.recordPath.empty()) return true;
+    if (const std::string error = Recording::saveBytes(recording, options_.recordPath); !error.empty()) {
         engine::Log::error(error, engine::Log::Audience::player);
         return false;
     }
@@ -161,10 +169,7 @@ bool Game::takeScreenshot(const std::string& path) {
     return true;
 }
 
-int Game::run() {
-    engine::Log::setVerbose(options_.verbose);
-    if (!openDataFolder()) return 2;
-    engine::SdlLog::intoGameLog();         // SDL's lines reach the file just opened, before SDL starts
+void Game::setUp() {
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     // Paces the window only: game time runs at its own speed.
     if (options_.fps >= 0) engine::Time::setPlayerFrameRate(options_.fps);
@@ -173,6 +178,7 @@ int Game::run() {
         replay_->restoreRandom();
         options_.ads = std::string(engine::adsModeName(static_cast<engine::AdsMode>(replay_->recording().adsMode)));
         options_.adsEverywhere = replay_->recording().adsEverywhere;
+        options_.autopilot = replay_->recording().autopilot;  // it plays again as it did
     }
     engine::AdsSdk::setMode(engine::parseAdsMode(options_.ads).value_or(engine::AdsMode::normal));
     chooseAdFormats(options_.adsEverywhere ? AdFormats::everywhere : AdFormats::desktop);
@@ -192,52 +198,41 @@ int Game::run() {
     // Ads answer in the game's unscaled time, in the window too: a run repeats from its frames' lengths.
     engine::AdsSdk::attachGameClock(*scene_);
     scene_->addSystem(&physics_);
-    if (replay_ && replay_->recording().autopilot) options_.autopilot = true;  // it plays again as it did
     if (options_.autopilot) {
         autopilot_ = std::make_unique<Autopilot>();
         backend_->setInputFeeder([this] { feedAutopilot(); }, /*holdsPointer=*/true);
     }
-    if (!options_.recordPath.empty())
+    // Every session is recorded as it is played (not a replay or the demo): each run ending in it is kept.
+    if (!replay_ && !options_.demo)
         recorder_.start(Recorder::Start{options_.seed, static_cast<std::uint8_t>(engine::AdsSdk::mode()),
                                         options_.adsEverywhere, options_.autopilot, backend_->stage().gameArea(),
                                         [this] { return backend_->stage().gameArea(); }});
     scene_->load();
     startReplay();
+}
 
-    std::int64_t frames = 0;
-    bool screenshotFailed = false;
-    const std::int64_t limit =
-        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
-    while (limit < 0 || frames < limit) {
-        if (engine::Application::quitRequested()) {
-            engine::Log::info("The player quit");
-            break;
-        }
-        float seconds = 0.0f;
-        if (!backend_->beginFrame(seconds)) break;
-        if (replay_) seconds = replay_->frameSeconds(frames);
-        const double start = threadCpuMs();
-        recorder_.beginFrame(seconds);
-        scene_->runFrame(seconds);
-        recorder_.afterFrame();
-        losses_.afterFrame(frames);
-        timings_.add(threadCpuMs() - start);
-        if (frames == 0 && !checkFirstFrame()) return 2;
-        // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
-        for (const auto& shot : options_.screenshots)
-            if (shot.frame == frames && !takeScreenshot(shot.path)) screenshotFailed = true;
-        backend_->endFrame();
-        engine::PrefsStore::endFrame();  // the frame's writes reach the file together
-        engine::GamesServices::endFrame();
-        if (!replay_) records_.afterFrame();  // a replay's store lives in memory on purpose
-        ++frames;
-        if (StopSignal::requested()) {
-            engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");
-            break;
-        }
-    }
+bool Game::runOneFrame(std::int64_t frame, bool& screenshotFailed) {
+    float seconds = 0.0f;
+    if (!backend_->beginFrame(seconds)) return false;
+    if (replay_) seconds = replay_->frameSeconds(frame);
+    const double start = threadCpuMs();
+    recorder_.beginFrame(seconds);
+    scene_->runFrame(seconds);
+    recorder_.afterFrame();
+    if (runs_.afterFrame(frame)) keepRun(frame);
+    timings_.add(threadCpuMs() - start);
+    // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
+    for (const auto& shot : options_.screenshots)
+        if (shot.frame == frame && !takeScreenshot(shot.path)) screenshotFailed = true;
+    backend_->endFrame();
+    engine::PrefsStore::endFrame();  // the frame's writes reach the file together
+    engine::GamesServices::endFrame();
+    if (!replay_) records_.afterFrame();  // a replay's store lives in memory on purpose
+    return true;
+}
+
+int Game::finish(std::int64_t frames, bool screenshotFailed) {
     engine::PrefsStore::commit();
-
     int code = !replay_ && records_.lostAtEnd() ? 1 : 0;
     if (!endReplayOrRecording(frames)) code = 1;
     // Only a closed window ends a run early; the command line refuses frames a headless run never reaches.
@@ -250,11 +245,36 @@ int Game::run() {
     if (screenshotFailed) code = 1;
     if (!options_.reportPath.empty()) {
         std::string error;
-        if (!writeReport(buildReport(*scene_, frames, timings_, losses_.deathFrame()), options_.reportPath, error)) {
+        if (!writeReport(buildReport(*scene_, frames, timings_, runs_.deathFrame()), options_.reportPath, error)) {
             engine::Log::error(error, engine::Log::Audience::player);
             code = 1;
         }
     }
     engine::Log::info("Verdax Skies ended after " + std::to_string(frames) + " frames");
     return code;
+}
+
+int Game::run() {
+    engine::Log::setVerbose(options_.verbose);
+    if (!openDataFolder()) return 2;
+    engine::SdlLog::intoGameLog();  // SDL's lines reach the file just opened, before SDL starts
+    setUp();
+    std::int64_t frames = 0;
+    bool screenshotFailed = false;
+    const std::int64_t limit =
+        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
+    while (limit < 0 || frames < limit) {
+        if (engine::Application::quitRequested()) {
+            engine::Log::info("The player quit");
+            break;
+        }
+        if (!runOneFrame(frames, screenshotFailed)) break;
+        if (frames == 0 && !checkFirstFrame()) return 2;
+        ++frames;
+        if (StopSignal::requested()) {
+            engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");
+            break;
+        }
+    }
+    return finish(frames, screenshotFailed);
 }

@@ -1,16 +1,18 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "app/Backend.h"
 #include "app/DataFolderLock.h"
-#include "app/LossWatch.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/RunWatch.h"
 #include "app/UnsavedRecords.h"
 #include "app/replay/Recorder.h"
 #include "app/replay/ReplayPlayer.h"
+#include "app/replay/ReplayShelf.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -31,6 +33,12 @@ private:
     /// The lock, the log and the store; false (with the one line said) when the run must not start.
     bool openDataFolder();
     void openSound();
+    /// Everything before the first frame: the clock, the generator, the ads, the scene, the backend.
+    void setUp();
+    /// One frame and what follows it; false when the program should end (the window closed).
+    bool runOneFrame(std::int64_t frame, bool& screenshotFailed);
+    /// After the last frame: the recording, the screenshots' and the report's fate; the exit code.
+    int finish(std::int64_t frames, bool screenshotFailed);
     /// The autopilot's own events are not recorded: a replay lets it play again.
     void feedAutopilot();
     /// A replay feeds the recorded events in place of the platform's.
@@ -40,6 +48,8 @@ private:
     /// The recording written, the replay compared; false when the recording could not be written.
     bool endReplayOrRecording(std::int64_t frames);
     Recording::Outcome outcome(std::int64_t frames) const;
+    /// A run ended in frame `frame`: its recording is kept as the last, and as the best if it is.
+    void keepRun(std::int64_t frame);
     bool takeScreenshot(const std::string& path);
     Options options_;
     DataFolderLock lock_;      ///< held for the whole run: a second copy must not write the same records
@@ -51,8 +61,9 @@ private:
     std::unique_ptr<Autopilot> autopilot_;
     FrameTimings timings_;
     UnsavedRecords records_;
-    LossWatch losses_;
+    RunWatch runs_;
     std::unique_ptr<ReplayPlayer> replay_;  ///< --replay: the run played again
     std::int64_t fed_ = 0;                  ///< the replay's next frame to feed
-    Recorder recorder_;                     ///< --record: the session written at its end
+    Recorder recorder_;                     ///< the session as it is played; --record writes it at its end
+    std::optional<ReplayShelf> shelf_;      ///< the last and best runs' recordings in the data folder
 };

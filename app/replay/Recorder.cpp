@@ -43,11 +43,13 @@ void Recorder::noteStart(std::int32_t difficulty, const std::string& plane) {
 }
 
 void Recorder::beginFrame(float seconds) {
-    if (recording_) rec_.frames.push_back(Recording::Frame{seconds, {}});
+    if (!recording_) return;
+    current_ = Recording::Frame{seconds, {}};
+    inFrame_ = true;
 }
 
 void Recorder::onEvent(const engine::InputEvent& event) {
-    if (rec_.frames.empty() || !listening_) return;  // fed outside a frame, or by the autopilot
+    if (!inFrame_ || !listening_) return;  // fed outside a frame, or by the autopilot
     Recording::Event e{true, event, Recording::Happening::focusLost};
     if (start_.areaNow) {
         const engine::Vec2 now = start_.areaNow();
@@ -55,7 +57,7 @@ void Recorder::onEvent(const engine::InputEvent& event) {
     }
     // A move only sets where the pointer is, and a stick's motion where it stands: of several in a row in one
     // frame the last says all (a fast mouse sends a dozen a frame).
-    auto& events = rec_.frames.back().events;
+    auto& events = current_.events;
     if (!events.empty() && events.back().input && replaces(events.back().event, e.event))
         events.back() = std::move(e);
     else
@@ -63,16 +65,23 @@ void Recorder::onEvent(const engine::InputEvent& event) {
 }
 
 void Recorder::afterFrame() {
-    if (!recording_ || rec_.frames.empty()) return;
+    if (!recording_ || !inFrame_) return;
     const std::uint64_t losses = engine::Application::focusLossCount();
     for (; focusLosses_ < losses; ++focusLosses_)
-        rec_.frames.back().events.push_back(Recording::Event{false, {}, Recording::Happening::focusLost});
+        current_.events.push_back(Recording::Event{false, {}, Recording::Happening::focusLost});
+    frames_.add(current_);
+    inFrame_ = false;
 }
 
-Recording Recorder::finish(const Recording::Outcome& outcome) {
+std::string Recorder::soFar(const Recording::Outcome& outcome, std::int64_t runStart) {
+    rec_.outcome = outcome;
+    rec_.outcome.frames = static_cast<std::int64_t>(frames_.count());
+    rec_.runStartFrame = runStart;
+    return rec_.serialize(frames_);
+}
+
+std::string Recorder::finish(const Recording::Outcome& outcome) {
     if (recording_) engine::Input::setTap({});
     recording_ = false;
-    rec_.outcome = outcome;
-    rec_.outcome.frames = static_cast<std::int64_t>(rec_.frames.size());
-    return std::move(rec_);
+    return soFar(outcome, 0);
 }

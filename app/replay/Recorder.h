@@ -34,12 +34,18 @@ public:
     bool recording() const { return recording_; }
     /// While the autopilot feeds its events they are not kept: a replay lets it play again.
     void setListening(bool on) { listening_ = on; }
-    /// Stops listening; the recording with how it ended.
-    Recording finish(const Recording::Outcome& outcome);
+    /// The session so far, in its file form, as the recording of a run that began in `runStart` and ended
+    /// as `outcome` says.
+    std::string soFar(const Recording::Outcome& outcome, std::int64_t runStart);
+    /// Stops listening; the whole session's file.
+    std::string finish(const Recording::Outcome& outcome);
 
 private:
     void onEvent(const engine::InputEvent& event);
-    Recording rec_;
+    Recording rec_;  ///< the start; the frames are kept in their file form
+    Recording::FrameStream frames_;
+    Recording::Frame current_;  ///< the frame being played
+    bool inFrame_ = false;
     Start start_;
     bool recording_ = false;
     bool listening_ = true;

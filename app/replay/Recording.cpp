@@ -326,6 +326,9 @@ void readOutcome(Reader& r, Recording& rec) {
     if (o.score < 0 || o.score > std::int64_t{1} << 40) r.fail(fmt::format("score {} is out of range", o.score));
     if (o.deathFrame < -1 || o.deathFrame >= o.frames)
         r.fail(fmt::format("death frame {} is out of range", o.deathFrame));
+    rec.runStartFrame = r.i64();
+    if (rec.runStartFrame < 0 || rec.runStartFrame > o.frames)
+        r.fail(fmt::format("the run's first frame {} is out of range", rec.runStartFrame));
 }
 
 }  // namespace
@@ -341,6 +344,12 @@ std::uint32_t Recording::checksum(const std::string& bytes, std::size_t end) {
 }
 
 std::string Recording::serialize() const {
+    FrameStream stream;
+    for (const Frame& f : frames) stream.add(f);
+    return serialize(stream);
+}
+
+std::string Recording::serialize(const FrameStream& stream) const {
     Writer w;
     for (const char c : kMagic) w.u8(static_cast<std::uint8_t>(c));
     w.u16(kFormat);
@@ -354,19 +363,25 @@ std::string Recording::serialize() const {
     w.u8(static_cast<std::uint8_t>(difficulty));
     w.text(plane);
     writeStore(w, *this);
-    w.count(static_cast<std::uint32_t>(frames.size()));
-    float last = -1.0f;
-    for (const Frame& f : frames) {
-        writeFrameHead(w, f, last);
-        for (const Event& e : f.events) writeEvent(w, e);
-        last = f.seconds;
-    }
+    w.count(static_cast<std::uint32_t>(stream.count()));
+    w.out += stream.bytes();
     w.i64(outcome.frames);
     w.i64(outcome.score);
     w.i64(outcome.deathFrame);
     w.f32(outcome.timerSeconds);
+    w.i64(runStartFrame);
     w.u32(checksum(w.out, w.out.size()));
     return std::move(w.out);
+}
+
+void Recording::FrameStream::add(const Frame& frame) {
+    Writer w;
+    w.out.swap(bytes_);
+    writeFrameHead(w, frame, last_);
+    for (const Event& e : frame.events) writeEvent(w, e);
+    w.out.swap(bytes_);
+    last_ = frame.seconds;
+    ++count_;
 }
 
 Recording Recording::parse(const std::string& bytes, const std::string& name) {
@@ -415,11 +430,10 @@ Recording Recording::load(const std::string& path) {
     return parse(bytes, path);
 }
 
-std::string Recording::save(const std::string& path) const {
+std::string Recording::saveBytes(const std::string& bytes, const std::string& path) {
     const std::string shown = engine::quoted(path, engine::kWholePath);
     if (const std::string why = engine::notRegularFile(path); !why.empty())
         return fmt::format("replay {} was not written: {}", shown, why);
-    const std::string bytes = serialize();
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fmt::format("replay {} was not written: {}", shown, std::strerror(errno));

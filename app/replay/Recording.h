@@ -55,12 +55,31 @@ struct Recording {
     std::vector<std::pair<std::string, engine::PrefsStore::Value>> store;  ///< every stored value at the start
     std::vector<Frame> frames;
     Outcome outcome;
+    /// The frame the recorded run began in: a run's recording holds the session from its first frame, which
+    /// the run needs to repeat, and a watcher skips to here. 0 for a whole session.
+    std::int64_t runStartFrame = 0;
 
     static constexpr std::uint16_t kFormat = 1;
     /// The largest file read: an hour's run in a window with the pointer moving every frame is a few MiB.
     static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 
+    /// Frames in their file form, added one at a time: how a session is kept while it is played, a byte or
+    /// so a frame.
+    class FrameStream {
+    public:
+        void add(const Frame& frame);
+        std::size_t count() const { return count_; }
+        const std::string& bytes() const { return bytes_; }
+
+    private:
+        std::string bytes_;
+        std::size_t count_ = 0;
+        float last_ = -1.0f;  ///< the length of the frame before
+    };
+
     std::string serialize() const;
+    /// The file with these frames in place of `frames`.
+    std::string serialize(const FrameStream& stream) const;
     /// The checksum a file closes with, of all its bytes before it (FNV-1a, 32 bits, little-endian).
     static std::uint32_t checksum(const std::string& bytes, std::size_t end);
     /// Checks and reads a recording; `name` stands for the file in messages. Throws Error.
@@ -69,5 +88,6 @@ struct Recording {
     static Recording load(const std::string& path);
     /// Writes beside `path` and renames into place, so that a file there is always whole; the reason on
     /// one line, or empty.
-    std::string save(const std::string& path) const;
+    std::string save(const std::string& path) const { return saveBytes(serialize(), path); }
+    static std::string saveBytes(const std::string& bytes, const std::string& path);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,6 +83,50 @@ TEST(EndToEndReplay, ARecordedSessionReplaysToTheSameEnd) {
         EXPECT_NE(run.log().find("The replay ended as the recorded run did"), std::string::npos) << story.name;
         EXPECT_EQ(run.stderrText(), "") << story.name;
     }
+}
+
+/// The score at the end of a recording, as its replay reports it.
+long long replayedScore(e2e::Run& run, const std::string& recording) {
+    const std::string report = run.path("replayed.json");
+    EXPECT_EQ(run.start({"--replay", recording, "--report", report}), 0) << run.stderrText();
+    return run.report(report)["score"].get<long long>();
+}
+
+// Every finished run is kept as the last; the best only gives way to a higher score, and a best file that
+// cannot be read is set aside, not lost, and says so.
+TEST(EndToEndReplay, TheLastRunIsKeptAndTheBestOnlyForABetterScore) {
+    e2e::Run run;
+    const std::string last = run.dataDir() + "/replays/last.vxr", best = run.dataDir() + "/replays/best.vxr";
+    ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1", "--report", run.path("a.json")}), 0)
+        << run.stderrText();
+    const long long bestScore = replayedScore(run, best);
+    EXPECT_GT(bestScore, 0);
+    EXPECT_EQ(run.report(run.path("a.json"))["records"]["highScore"].get<long long>(), bestScore);
+    replayedScore(run, last);
+    EXPECT_NE(run.log().find("The replay ended as the recorded run did"), std::string::npos) << run.log();
+    const std::string bestBytes = readBytes(best);
+
+    // Play, close nothing, let the first missile end the run: a score below the autopilot's best.
+    const std::string idle = run.write("idle.json", fmt::format("[{}]", key(30, "enter")));
+    ASSERT_EQ(run.start({"--frames", "900", "--input-script", idle, "--report", run.path("b.json")}), 0)
+        << run.stderrText();
+    ASSERT_FALSE(run.report(run.path("b.json"))["deathFrame"].is_null());
+    const long long idleScore = run.report(run.path("b.json"))["score"].get<long long>();
+    ASSERT_LT(idleScore, bestScore);
+    EXPECT_EQ(readBytes(best), bestBytes) << "a worse run leaves the best as it was";
+    EXPECT_EQ(replayedScore(run, last), idleScore) << "the last is the idle run";
+
+    writeBytes(best, "not a recording");
+    ASSERT_EQ(run.start({"--frames", "900", "--input-script", idle}), 0) << run.stderrText();
+    EXPECT_NE(run.log().find("set aside as"), std::string::npos) << run.log();
+    EXPECT_EQ(replayedScore(run, best), idleScore) << "an unreadable best gives way";
+    int asides = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dataDir() + "/replays"))
+        if (entry.path().filename().string().rfind("best.vxr.unreadable-", 0) == 0) {
+            ++asides;
+            EXPECT_EQ(readBytes(entry.path().string()), "not a recording");
+        }
+    EXPECT_EQ(asides, 1);
 }
 
 // A recording that cannot be played, or flags that would make it play otherwise, stop the game before its
