@@ -107,6 +107,11 @@ std::string shellQuoted(const std::string& word) {
 }  // namespace
 
 bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen) {
+    return startUnderWindowManager(flags, screen, {});
+}
+
+bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen,
+                                  const std::vector<std::string>& driverActions) {
     const char* xvfb = access("/usr/bin/xvfb-run", X_OK) == 0 ? "/usr/bin/xvfb-run" : nullptr;
     const char* openbox = access("/usr/bin/openbox", X_OK) == 0 ? "/usr/bin/openbox" : nullptr;
     if (!xvfb || !openbox) return false;
@@ -115,7 +120,18 @@ bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const s
     for (const std::string& f : flags) game += " " + shellQuoted(f);
     const std::string rc = path("game-rc");
     std::filesystem::remove(rc);
-    write("game.sh", "#!/bin/sh\n" + game + "\necho $? > " + shellQuoted(rc) + "\n" + openbox + " --exit\n");
+    const std::string driverRc = path("driver-rc");
+    std::filesystem::remove(driverRc);
+    std::string script = "#!/bin/sh\n";
+    if (driverActions.empty()) {
+        script += game + "\necho $? > " + shellQuoted(rc) + "\n";
+    } else {
+        std::string driver = shellQuoted(VERDAX_XDRIVER);
+        for (const std::string& a : driverActions) driver += " " + shellQuoted(a);
+        script += game + " &\ngame=$!\n" + driver + "\necho $? > " + shellQuoted(driverRc) +
+                  "\nwait $game\necho $? > " + shellQuoted(rc) + "\n";
+    }
+    write("game.sh", script + openbox + " --exit\n");
     std::filesystem::permissions(path("game.sh"), std::filesystem::perms::owner_all);
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> env = environment;
@@ -123,6 +139,8 @@ bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const s
     spawn({xvfb, "-a", "-s", "-screen 0 " + screen + "x24", openbox, "--startup", path("game.sh")}, env);
     const std::string code = readFile(rc);
     exitCode_ = code.empty() ? -1 : std::atoi(code.c_str());
+    const std::string driverCode = readFile(driverRc);
+    driverExitCode_ = driverCode.empty() ? -1 : std::atoi(driverCode.c_str());
     return true;
 }
 

@@ -51,6 +51,11 @@ public:
     /// Runs it in a window under a window manager (openbox) on a virtual X display of `screen` ("1366x768");
     /// false when xvfb-run or openbox is missing. The game's exit code is exitCode().
     bool startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen);
+    /// The same with a person at the window's keyboard and mouse: the X driver (tests/e2e/xdriver) runs beside
+    /// the game with these actions; its exit code is driverExitCode().
+    bool startUnderWindowManager(const std::vector<std::string>& flags, const std::string& screen,
+                                 const std::vector<std::string>& driverActions);
+    int driverExitCode() const { return driverExitCode_; }
     /// Starts it in a window like startInWindow() without waiting; wait() collects it. pid() is then
     /// xvfb-run's; the game's own is in the lock file of the data folder once it runs.
     bool launchInWindow(const std::vector<std::string>& flags);
@@ -91,6 +96,7 @@ private:
     std::string dir_;
     std::string dataDir_;
     int exitCode_ = -1;
+    int driverExitCode_ = -1;
     pid_t pid_ = -1;
     std::string stderr_;
     std::string stdout_;

@@ -85,6 +85,35 @@ TEST(EndToEndReplay, ARecordedSessionReplaysToTheSameEnd) {
     }
 }
 
+// A run played in a window with real keys and mouse (through the X server, as a person's would arrive), its
+// frames as long as the window made them, replays headless to the same score, loss and time.
+TEST(EndToEndReplay, ARunPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
+    e2e::Run run;
+    const std::string recording = run.path("window.vxr");
+    const std::vector<std::string> person = {
+        "window", "pause",  "700",     "move",    "270",   "480",     "keydown", "Return", "pause",
+        "100",    "keyup",  "Return",  "pause",   "1500",  "keydown", "Return",  "pause",  "100",
+        "keyup",  "Return", "pause",   "500",     "move",  "270",     "150",     "press",  "pause",
+        "100",    "move",   "300",     "150",     "pause", "100",     "move",    "330",    "150",
+        "pause",  "700",    "release", "keydown", "Left",  "pause",   "900",     "keyup",  "Left"};
+    run.seedStore({{"settingDifficulty", 0}});  // Classic: the window stories start no store of their own
+    if (!run.startUnderWindowManager(
+            {"--frames", "1200", "--fps", "60", "--record", recording, "--report", run.path("window.json")}, "1366x768",
+            person))
+        GTEST_SKIP() << "no xvfb-run or no openbox";
+    ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not play";
+    ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
+    const auto window = run.report(run.path("window.json"));
+    ASSERT_EQ(window["records"]["numberOfGames"], 1) << "the keys started a run";
+    ASSERT_FALSE(window["deathFrame"].is_null()) << "the run ended in a loss";
+
+    ASSERT_EQ(run.start({"--replay", recording, "--report", run.path("headless.json")}), 0) << run.stderrText();
+    const auto headless = run.report(run.path("headless.json"));
+    for (const char* field : {"frames", "score", "deathFrame", "timer", "objects", "records", "gameState"})
+        EXPECT_EQ(headless[field], window[field]) << field;
+    EXPECT_EQ(run.stderrText(), "");
+}
+
 /// The score at the end of a recording, as its replay reports it.
 long long replayedScore(e2e::Run& run, const std::string& recording) {
     const std::string report = run.path("replayed.json");

@@ -1,0 +1,136 @@
+// Plays the game as a person at the keyboard and mouse would: real key and button presses and pointer moves
+// that the X server delivers to the game's window like a device's, through the XTest extension.
+//   xdriver ACTION...   with ACTION one of
+//     window             wait (up to 30 s) until the game's window is mapped, and take its place
+//     pause MS           let the person think for MS milliseconds
+//     move X Y           move the pointer to X, Y in pixels of a 540x960 game area, origin bottom-left
+//     press, release     the left mouse button
+//     keydown K, keyup K a key by its X name (Return, Left, Escape, ...)
+// Exit 0 when every action was carried out, 2 with one line otherwise. libXtst is loaded when it runs, so
+// that building the tests needs no development package for it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+using FakeKey = int (*)(Display*, unsigned, Bool, unsigned long);
+using FakeButton = int (*)(Display*, unsigned, Bool, unsigned long);
+using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+
+struct XTest {
+    FakeKey key = nullptr;
+    FakeButton button = nullptr;
+    FakeMotion motion = nullptr;
+};
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "xdriver: %s\n", why.c_str());
+    std::exit(2);
+}
+
+XTest loadXTest() {
+    void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!lib) fail(std::string("no XTest library: ") + dlerror());
+    XTest t;
+    t.key = reinterpret_cast<FakeKey>(dlsym(lib, "XTestFakeKeyEvent"));
+    t.button = reinterpret_cast<FakeButton>(dlsym(lib, "XTestFakeButtonEvent"));
+    t.motion = reinterpret_cast<FakeMotion>(dlsym(lib, "XTestFakeMotionEvent"));
+    if (!t.key || !t.button || !t.motion) fail("the XTest library lacks its functions");
+    return t;
+}
+
+Window findNamed(Display* d, Window w, const char* name) {
+    char* title = nullptr;
+    if (XFetchName(d, w, &title) && title) {
+        const bool match = std::strcmp(title, name) == 0;
+        XFree(title);
+        XWindowAttributes a{};
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !found; ++i) found = findNamed(d, children[i], name);
+        if (children) XFree(children);
+    }
+    return found;
+}
+
+/// The game area inside the window, in root coordinates: 9:16, centred, as large as fits.
+struct Area {
+    double x = 0, y = 0, width = 540, height = 960;
+};
+
+Area areaOf(Display* d, Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, w, &a);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rootX, &rootY, &child);
+    Area area;
+    const double wide = a.width, high = a.height;
+    if (wide / high > 9.0 / 16.0) {
+        area.height = high;
+        area.width = high * 9.0 / 16.0;
+    } else {
+        area.width = wide;
+        area.height = wide * 16.0 / 9.0;
+    }
+    area.x = rootX + (wide - area.width) / 2.0;
+    area.y = rootY + (high - area.height) / 2.0;
+    return area;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) fail("no X display");
+    const XTest xtest = loadXTest();
+    Area area;
+    for (int i = 1; i < argc; ++i) {
+        const std::string action = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) fail(action + " needs a value");
+            return argv[++i];
+        };
+        if (action == "window") {
+            Window w = 0;
+            for (int tries = 0; tries < 600 && !w; ++tries) {
+                w = findNamed(d, DefaultRootWindow(d), "Verdax Skies");
+                if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (!w) fail("the game's window never appeared");
+            area = areaOf(d, w);
+        } else if (action == "pause") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(next().c_str())));
+        } else if (action == "move") {
+            const double gx = std::atof(next().c_str()), gy = std::atof(next().c_str());
+            const int x = static_cast<int>(area.x + gx / 540.0 * area.width);
+            const int y = static_cast<int>(area.y + (960.0 - gy) / 960.0 * area.height);
+            xtest.motion(d, DefaultScreen(d), x, y, 0);
+        } else if (action == "press" || action == "release") {
+            xtest.button(d, 1, action == "press", 0);
+        } else if (action == "keydown" || action == "keyup") {
+            const std::string name = next();
+            const KeySym sym = XStringToKeysym(name.c_str());
+            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+            if (code == 0) fail("no key named " + name);
+            xtest.key(d, code, action == "keydown", 0);
+        } else {
+            fail("unknown action " + action);
+        }
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
+    return 0;
+}
