@@ -101,7 +101,8 @@ void Game::feedAutopilot() {
 void Game::startReplay() {
     if (!replay_) return;
     engine::Log::info("Replaying " + engine::quoted(options_.replayPath, engine::kWholePath) + ": " +
-                      std::to_string(replay_->frames()) + " frames" +
+                      std::to_string(replay_->frames()) + " frames, the run from frame " +
+                      std::to_string(replay_->recording().runStartFrame) +
                       (autopilot_ ? std::string(", the autopilot playing again") : std::string()));
     backend_->setPlatformInputMuted(true);  // the player's own mouse and keys stay out of the recorded run
     // The recorded events come where the platform's and the script's came; the autopilot's after them.
@@ -209,22 +210,31 @@ void Game::setUp() {
                                         [this] { return backend_->stage().gameArea(); }});
     scene_->load();
     startReplay();
+    if (replay_ && !options_.headless) {
+        watch_ = std::make_unique<ReplayScreen>(replay_->recording().runStartFrame);
+        watch_->open(*scene_);
+    }
 }
 
 bool Game::runOneFrame(std::int64_t frame, bool& screenshotFailed) {
+    bool shown = !watch_ || watch_->shows(frame);
+    for (const auto& shot : options_.screenshots) shown = shown || shot.frame == frame;
     float seconds = 0.0f;
     if (!backend_->beginFrame(seconds)) return false;
     if (replay_) seconds = replay_->frameSeconds(frame);
     const double start = threadCpuMs();
     recorder_.beginFrame(seconds);
+    // A replay's frames before the watched run, or between two at double speed, are played and not drawn.
+    if (watch_) backend_->stage().renderer().setRasterize(shown);
     scene_->runFrame(seconds);
+    if (watch_) backend_->stage().renderer().setRasterize(true);
     recorder_.afterFrame();
     if (runs_.afterFrame(frame)) keepRun(frame);
     timings_.add(threadCpuMs() - start);
     // The frame is drawn and not yet shown: the moment a screenshot sees what the player will.
     for (const auto& shot : options_.screenshots)
         if (shot.frame == frame && !takeScreenshot(shot.path)) screenshotFailed = true;
-    backend_->endFrame();
+    if (shown) backend_->endFrame();
     engine::PrefsStore::endFrame();  // the frame's writes reach the file together
     engine::GamesServices::endFrame();
     if (!replay_) records_.afterFrame();  // a replay's store lives in memory on purpose
@@ -270,6 +280,10 @@ int Game::run() {
         }
         if (!runOneFrame(frames, screenshotFailed)) break;
         if (frames == 0 && !checkFirstFrame()) return 2;
+        if (watch_ && !watch_->afterFrame(frames)) {
+            ++frames;
+            break;
+        }
         ++frames;
         if (StopSignal::requested()) {
             engine::Log::info("Verdax Skies asked to stop after " + std::to_string(frames) + " frames");

@@ -8,6 +8,7 @@
 #include "app/DataFolderLock.h"
 #include "app/Options.h"
 #include "app/Report.h"
+#include "app/ReplayScreen.h"
 #include "app/RunWatch.h"
 #include "app/UnsavedRecords.h"
 #include "app/replay/Recorder.h"
@@ -63,6 +64,7 @@ private:
     UnsavedRecords records_;
     RunWatch runs_;
     std::unique_ptr<ReplayPlayer> replay_;  ///< --replay: the run played again
+    std::unique_ptr<ReplayScreen> watch_;   ///< a replay in the window: its marker and its keys
     std::int64_t fed_ = 0;                  ///< the replay's next frame to feed
     Recorder recorder_;                     ///< the session as it is played; --record writes it at its end
     std::optional<ReplayShelf> shelf_;      ///< the last and best runs' recordings in the data folder

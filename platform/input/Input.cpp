@@ -22,21 +22,30 @@ struct InputState {
     std::array<float, static_cast<std::size_t>(PadAxis::count)> axes{};
     bool multiTouch = true;
     bool muted = false;
+    std::array<bool, kKeys> keysPressedMuted{};
+    std::array<bool, kPadButtons> padPressedMuted{};
     std::function<void(const InputEvent&)> tap;
 };
 InputState& state() { return Context::current().part<InputState>(); }
 std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 std::size_t index(PadButton b) { return static_cast<std::size_t>(b); }
 
+using Kind = InputEvent::Kind;
+
 /// Whether an event goes through: not while muted; a tap is told of it first.
 bool pass(InputEvent::Kind kind, Vec2 position = Vec2{0.0f}, int code = 0, float value = 0.0f,
           const std::string& text = {}) {
     InputState& s = state();
-    if (s.muted) return false;
+    if (s.muted) {
+        if (kind == Kind::keyDown && code >= 0 && code < static_cast<int>(kKeys))
+            s.keysPressedMuted[static_cast<std::size_t>(code)] = true;
+        if (kind == Kind::padDown && code >= 0 && code < static_cast<int>(kPadButtons))
+            s.padPressedMuted[static_cast<std::size_t>(code)] = true;
+        return false;
+    }
     if (s.tap) s.tap(InputEvent{kind, position, code, value, text});
     return true;
 }
-using Kind = InputEvent::Kind;
 bool validCode(const InputEvent& e);
 }  // namespace
 
@@ -60,6 +69,8 @@ void Input::beginFrame() {
     s.pressed = s.released = false;
     s.keysPressed.fill(false);
     s.padPressed.fill(false);
+    s.keysPressedMuted.fill(false);
+    s.padPressedMuted.fill(false);
     s.wheel = 0.0f;
     s.typed.clear();
 }
@@ -117,6 +128,8 @@ void Input::padReleaseAll() {
 
 void Input::setTap(std::function<void(const InputEvent&)> tap) { state().tap = std::move(tap); }
 void Input::setMuted(bool muted) { state().muted = muted; }
+bool Input::keyPressedWhileMuted(Key key) { return state().keysPressedMuted[index(key)]; }
+bool Input::padButtonPressedWhileMuted(PadButton button) { return state().padPressedMuted[index(button)]; }
 
 namespace {
 // Codes outside their enum are not ours to index with: a reader checks them, and here they change nothing.

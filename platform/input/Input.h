@@ -111,6 +111,9 @@ public:
     /// While muted, the backend-side calls change nothing and reach no tap: a replay in a window keeps the
     /// player's own mouse and keys out of the recorded run.
     static void setMuted(bool muted);
+    /// Keys and pad buttons that went down this frame while muted: how a replay hears the one who watches it.
+    static bool keyPressedWhileMuted(Key key);
+    static bool padButtonPressedWhileMuted(PadButton button);
 };
 
 }  // namespace engine

@@ -114,6 +114,28 @@ TEST(EndToEndReplay, ARunPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
     EXPECT_EQ(run.stderrText(), "");
 }
 
+// Watching a recorded run in the window: Space doubles the speed, Esc leaves before the end, and the player's
+// store is as it was.
+TEST(EndToEndReplay, AReplayInTheWindowIsLeftWithEscAndChangesNoRecord) {
+    e2e::Run run;
+    const std::string recording = run.path("run.vxr");
+    ASSERT_EQ(run.start({"--frames", "6000", "--autopilot", "--seed", "5", "--record", recording}), 0)
+        << run.stderrText();
+    const auto storeBefore = run.store();
+    const std::vector<std::string> watcher = {"window", "pause", "1500",  "keydown", "space",
+                                              "keyup",  "space", "pause", "1500",    "keydown",
+                                              "Escape", "pause", "100",   "keyup",   "Escape"};
+    if (!run.startUnderWindowManager({"--replay", recording, "--report", run.path("watched.json")}, "1366x768",
+                                     watcher))
+        GTEST_SKIP() << "no xvfb-run or no openbox";
+    ASSERT_EQ(run.driverExitCode(), 0);
+    ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
+    EXPECT_LT(run.report(run.path("watched.json"))["frames"].get<int>(), 6000) << "Esc left before the end";
+    EXPECT_NE(run.log().find("The replay plays at double speed"), std::string::npos) << run.log();
+    EXPECT_NE(run.log().find("The watcher left the replay"), std::string::npos) << run.log();
+    EXPECT_EQ(run.store(), storeBefore) << "watching changes no record";
+}
+
 /// The score at the end of a recording, as its replay reports it.
 long long replayedScore(e2e::Run& run, const std::string& recording) {
     const std::string report = run.path("replayed.json");

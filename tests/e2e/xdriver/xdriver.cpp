@@ -95,6 +95,9 @@ Area areaOf(Display* d, Window w) {
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) fail("no X display");
+    // A window may go between finding it and asking its name (the window manager's own come and go): such
+    // an answer is no fault of the person at the keyboard.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const XTest xtest = loadXTest();
     Area area;
     for (int i = 1; i < argc; ++i) {
