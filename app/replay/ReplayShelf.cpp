@@ -35,7 +35,8 @@ bool ReplayShelf::ready() {
     if (!folder && !complained_) {
         complained_ = true;
         engine::Log::error("the runs' recordings cannot be kept: " + engine::quoted(dir_, engine::kWholePath) +
-                           " is not a folder of the game's" + (ec ? " (" + ec.message() + ")" : std::string()));
+                               " is not a folder of the game's" + (ec ? " (" + ec.message() + ")" : std::string()),
+                           engine::Log::Audience::player);  // a link or a file in the way: theirs to move
     }
     return folder;
 }
