@@ -16,12 +16,28 @@
 
 namespace {
 
-std::string holderOf(int fd) {
+std::string pidText(int fd) {
     char text[32] = {};
     const ssize_t n = pread(fd, text, sizeof text - 1, 0);
     std::string pid(text, n > 0 ? static_cast<std::size_t>(n) : 0);
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid;
+}
+
+std::string holderOf(const std::string& pid) {
     return pid.empty() ? "an unknown process" : "process " + engine::quoted(pid, 20);
+}
+
+/// The process id the file names: digits alone, else none.
+pid_t pidIn(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<pid_t>(std::stol(text));
+}
+
+DataFolderLock::Busy busyFile(int fd, const std::string& pid) {
+    struct stat info {};
+    fstat(fd, &info);  // ownFile looked at it a moment ago
+    return {pidIn(pid), info.st_dev, info.st_ino};
 }
 
 /// Whether the open lock file is a regular file with no other name (a hard link would be truncated too).
@@ -60,12 +76,14 @@ bool DataFolderLock::acquire(const std::string& dataDir, std::string& why) {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
+        const std::string pid = err == EWOULDBLOCK ? pidText(fd) : std::string();
         why = err == EWOULDBLOCK ? fmt::format(
                                        "the data folder {} is in use by another copy of the game ({}); "
                                        "close it first, or pass another --data-dir",
-                                       engine::quoted(dataDir, engine::kWholePath), holderOf(fd))
+                                       engine::quoted(dataDir, engine::kWholePath), holderOf(pid))
                                  : fmt::format("cannot lock the data folder {}: {}",
                                                engine::quoted(dataDir, engine::kWholePath), std::strerror(err));
+        if (err == EWOULDBLOCK) busy_ = busyFile(fd, pid);
         ::close(fd);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -7,7 +8,9 @@
 
 #include "app/DataFolderFiles.h"
 #include "app/DemoScene.h"
+#include "app/SecondStart.h"
 #include "app/StopSignal.h"
+#include "app/ToFrontSignal.h"
 #include "game/rules/ScoreHandler.h"
 #include "game/rules/Timer.h"
 #include "game/settings/Difficulty.h"
@@ -24,6 +27,7 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/render/FrameCapture.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/SdlLog.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/DataFolder.h"
@@ -37,6 +41,32 @@ double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+
+/// A terminal line ("the folder ... is in use ...; close it first ...") as the sentences of a message box.
+std::string sentences(const std::string& line) {
+    std::string text;
+    bool capital = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 2, "; ") == 0) {
+            text += ". ";
+            capital = true;
+            ++i;
+            continue;
+        }
+        text += capital ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[i]))) : line[i];
+        capital = false;
+    }
+    return text + ".";
+}
+
+/// Says what a start that must stop has to say: in a message box where it asks for one and one can be shown
+/// (a start from the desktop's menu has no terminal), else on the terminal.
+int tell(const SecondStart::Outcome& outcome) {
+    if (outcome.message.empty()) return outcome.exitCode;
+    if (!outcome.inBox || !engine::showErrorBox("Verdax Skies", sentences(outcome.message)))
+        std::fprintf(stderr, "verdax-skies: %s\n", outcome.message.c_str());
+    return outcome.exitCode;
 }
 }  // namespace
 
@@ -55,10 +85,17 @@ Game::~Game() {
     sound_.reset();
 }
 
-bool Game::openDataFolder() {
+bool Game::openDataFolder(int& exitCode) {
     const std::filesystem::path dir(options_.dataDir);
     std::string why;
-    if (!lock_.acquire(options_.dataDir, why) || !DataFolderFiles::check(options_.dataDir, why)) {
+    if (!lock_.acquire(options_.dataDir, why)) {
+        const auto& busy = lock_.busy();
+        exitCode = tell(busy ? SecondStart::settle(options_.headless, *busy, options_.dataDir, why)
+                             : SecondStart::Outcome{2, why, false});
+        return false;
+    }
+    exitCode = 2;
+    if (!DataFolderFiles::check(options_.dataDir, why)) {
         std::fprintf(stderr, "verdax-skies: %s\n", why.c_str());
         return false;
     }
@@ -170,6 +207,20 @@ bool Game::takeScreenshot(const std::string& path) {
     return true;
 }
 
+void Game::comeToFrontIfAsked(bool& asked) {
+    if (asked) {
+        // The frame that carried out the request has run: the asker may go.
+        ToFrontSignal::answer(options_.headless ? ToFrontSignal::kNoWindow : ToFrontSignal::kRaised);
+        asked = false;
+    }
+    pid_t asker = 0;
+    if (!ToFrontSignal::taken(asker)) return;
+    engine::Log::info("Asked to come to the front by a second start (process " + std::to_string(asker) + ")" +
+                      (options_.headless ? "; there is no window" : ""));
+    if (!options_.headless) engine::Application::requestToFront();
+    asked = true;
+}
+
 void Game::setUp() {
     GameSettings::applyStoredFrameRate();  // the player's choice from the settings; a frame-rate flag goes over it
     // Paces the window only: game time runs at its own speed.
@@ -266,11 +317,12 @@ int Game::finish(std::int64_t frames, bool screenshotFailed) {
 
 int Game::run() {
     engine::Log::setVerbose(options_.verbose);
-    if (!openDataFolder()) return 2;
+    if (int code = 2; !openDataFolder(code)) return code;
     engine::SdlLog::intoGameLog();  // SDL's lines reach the file just opened, before SDL starts
     setUp();
     std::int64_t frames = 0;
     bool screenshotFailed = false;
+    bool askedToFront = false;
     const std::int64_t limit =
         options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
@@ -278,6 +330,7 @@ int Game::run() {
             engine::Log::info("The player quit");
             break;
         }
+        comeToFrontIfAsked(askedToFront);
         if (!runOneFrame(frames, screenshotFailed)) break;
         if (frames == 0 && !checkFirstFrame()) return 2;
         if (watch_ && !watch_->afterFrame(frames)) {

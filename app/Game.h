@@ -31,8 +31,11 @@ public:
     engine::Scene& scene() { return *scene_; }
 
 private:
-    /// The lock, the log and the store; false (with the one line said) when the run must not start.
-    bool openDataFolder();
+    /// The lock, the log and the store; false (with the player told, and `exitCode` set) when the run must not
+    /// start.
+    bool openDataFolder(int& exitCode);
+    /// Brings the window forward when a second start asked for it, and answers it after the frame.
+    void comeToFrontIfAsked(bool& asked);
     void openSound();
     /// Everything before the first frame: the clock, the generator, the ads, the scene, the backend.
     void setUp();

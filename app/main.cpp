@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
+#include "app/ToFrontSignal.h"
 #include "platform/core/Assets.h"
 
 namespace {
@@ -25,7 +26,8 @@ bool findAssets() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    StopSignal::install();  // before anything else: a stop that comes early still ends the run in order
+    StopSignal::install();     // before anything else: a stop that comes early still ends the run in order
+    ToFrontSignal::install();  // before the lock: a copy that holds it never dies of a second start's ask
     ParseResult parsed;
     try {
         parsed = parseOptions(argc, argv);

@@ -10,6 +10,7 @@ struct WindowState {
     WindowPlacement placement;
     std::uint64_t placementChanges = 0;
     bool fullscreenRefused = false;
+    bool toFront = false;
 };
 WindowState& window() { return Context::current().part<WindowState>(); }
 }  // namespace
@@ -32,6 +33,13 @@ bool Application::takeFullscreenRefused() {
     const bool refused = window().fullscreenRefused;
     window().fullscreenRefused = false;
     return refused;
+}
+
+void Application::requestToFront() { window().toFront = true; }
+bool Application::takeToFrontRequest() {
+    const bool asked = window().toFront;
+    window().toFront = false;
+    return asked;
 }
 
 void Application::notifyPlacement(const WindowPlacement& placement) {

@@ -15,9 +15,9 @@ struct WindowPlacement {
 };
 
 /// What the program's window and the game tell each other beyond input: the window reports that it lost
-/// the focus, where it now is and that full screen could not be had; the game asks it to go full screen or back, or the
-/// program to end. The backend reports and carries out the requests at the start of a frame; the game compares counts,
-/// so no frame can miss a report.
+/// the focus, where it now is and that full screen could not be had; the game asks it to go full screen or back, to
+/// come to the front, or the program to end. The backend reports and carries out the requests at the start of a frame;
+/// the game compares counts, so no frame can miss a report.
 class Application {
 public:
     /// Backend side: the window lost the keyboard focus (or was minimised).
@@ -39,6 +39,11 @@ public:
     static void notifyFullscreenRefused();
     /// Whether one did since the last call (taken once, so that the player is told once).
     static bool takeFullscreenRefused();
+
+    /// Asks the window to come to the front (restored if minimised) at the next frame.
+    static void requestToFront();
+    /// Backend side: whether that was asked since the last call (taken once).
+    static bool takeToFrontRequest();
 
     /// Backend side: where the window is now.
     static void notifyPlacement(const WindowPlacement& placement);

@@ -60,6 +60,7 @@ void Backend::applyRequests() {
         p.fullscreen = *fullscreen;
         Application::notifyPlacement(p);
     }
+    Application::takeToFrontRequest();  // nothing to bring forward
 }
 
 }  // namespace engine

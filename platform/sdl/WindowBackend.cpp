@@ -140,6 +140,11 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::applyRequests() {
     if (const auto on = Application::takeFullscreenRequest(); on && *on != fullscreen_) setFullscreen(*on);
     checkFullscreen();
+    if (Application::takeToFrontRequest()) {
+        // Restored first: a minimised window would be raised where nobody sees it.
+        SDL_RestoreWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
+    }
 }
 
 void WindowBackend::setFullscreen(bool on) {

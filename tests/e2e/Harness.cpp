@@ -71,7 +71,16 @@ int Run::start(const std::vector<std::string>& flags, bool headless) {
     if (headless) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", dataDir_});
     args.insert(args.end(), flags.begin(), flags.end());
-    return spawn(std::move(args), environment);
+    return spawn(std::move(args), headless ? environment : windowEnvironment());
+}
+
+std::vector<std::string> Run::windowEnvironment() const {
+    // The X and GL libraries a window loads keep a few allocations to the end; the sanitizer build would
+    // count them as our leaks. Headless runs, which share all of our drawing code, still check for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = environment;
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    return env;
 }
 
 bool Run::startInWindow(const std::vector<std::string>& flags) {
@@ -89,12 +98,7 @@ bool Run::launchInWindow(const std::vector<std::string>& flags) {
     chooseClassicInAFreshFolder();
     std::vector<std::string> args{xvfb, "-a", "-s", "-screen 0 1280x1024x24", VERDAX_BINARY, "--data-dir", dataDir_};
     args.insert(args.end(), flags.begin(), flags.end());
-    // The X and GL libraries a window loads keep a few allocations to the end; the sanitizer build would
-    // count them as our leaks. Headless runs, which share all of our drawing code, still check for leaks.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> env = environment;
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    pid_ = begin(std::move(args), env);
+    pid_ = begin(std::move(args), windowEnvironment());
     return true;
 }
 
@@ -133,10 +137,8 @@ bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const s
     }
     write("game.sh", script + openbox + " --exit\n");
     std::filesystem::permissions(path("game.sh"), std::filesystem::perms::owner_all);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> env = environment;
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    spawn({xvfb, "-a", "-s", "-screen 0 " + screen + "x24", openbox, "--startup", path("game.sh")}, env);
+    spawn({xvfb, "-a", "-s", "-screen 0 " + screen + "x24", openbox, "--startup", path("game.sh")},
+          windowEnvironment());
     const std::string code = readFile(rc);
     exitCode_ = code.empty() ? -1 : std::atoi(code.c_str());
     const std::string driverCode = readFile(driverRc);
@@ -144,11 +146,12 @@ bool Run::startUnderWindowManager(const std::vector<std::string>& flags, const s
     return true;
 }
 
-void Run::launch(const std::vector<std::string>& flags) {
+void Run::launch(const std::vector<std::string>& flags, bool headless) {
     chooseClassicInAFreshFolder();
-    std::vector<std::string> args{VERDAX_BINARY, "--headless", "--data-dir", dataDir_};
+    std::vector<std::string> args{VERDAX_BINARY, "--data-dir", dataDir_};
+    if (headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), flags.begin(), flags.end());
-    pid_ = begin(std::move(args), environment);
+    pid_ = begin(std::move(args), headless ? environment : windowEnvironment());
 }
 
 bool Run::running() const {

@@ -36,11 +36,12 @@ public:
     /// Runs to come are given `dir` as their data folder, as written (a relative one too).
     void useDataDir(const std::string& dir) { dataDir_ = dir; }
 
-    /// Runs the game with these flags (plus --headless and --data-dir) and waits for it; the exit code.
+    /// Runs the game with these flags (plus --headless unless asked otherwise, and --data-dir) and waits for
+    /// it; the exit code. Not headless, it opens its window on the display the environment names.
     int start(const std::vector<std::string>& flags, bool headless = true);
-    /// Starts the game headless like start() without waiting for it; wait() collects it (the destructor
-    /// kills one still running).
-    void launch(const std::vector<std::string>& flags);
+    /// Starts the game like start() without waiting for it; wait() collects it (the destructor kills one
+    /// still running). Not headless, it opens its window on the display the environment names.
+    void launch(const std::vector<std::string>& flags, bool headless = true);
     pid_t pid() const { return pid_; }
     /// Whether the launched game is still running; it stays for wait() to collect either way.
     bool running() const;
@@ -89,6 +90,8 @@ public:
     void seedStore(const std::map<std::string, int>& values);
 
 private:
+    /// The environment of a run in a window: the test's choice, and no leak report from the X libraries.
+    std::vector<std::string> windowEnvironment() const;
     int spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment = {});
     /// Stores the choice of Classic in a folder without a store, when the test asks for it (choseClassic).
     void chooseClassicInAFreshFolder();
