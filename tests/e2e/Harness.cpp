@@ -71,7 +71,7 @@ int Run::start(const std::vector<std::string>& flags, bool headless) {
     if (headless) args.push_back("--headless");
     args.insert(args.end(), {"--data-dir", dataDir_});
     args.insert(args.end(), flags.begin(), flags.end());
-    return spawn(std::move(args), headless ? environment : windowEnvironment());
+    return spawn(std::move(args), environment);
 }
 
 std::vector<std::string> Run::windowEnvironment() const {

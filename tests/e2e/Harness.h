@@ -37,7 +37,7 @@ public:
     void useDataDir(const std::string& dir) { dataDir_ = dir; }
 
     /// Runs the game with these flags (plus --headless unless asked otherwise, and --data-dir) and waits for
-    /// it; the exit code. Not headless, it opens its window on the display the environment names.
+    /// it; the exit code. Not headless, it looks for a display where the environment names one.
     int start(const std::vector<std::string>& flags, bool headless = true);
     /// Starts the game like start() without waiting for it; wait() collects it (the destructor kills one
     /// still running). Not headless, it opens its window on the display the environment names.

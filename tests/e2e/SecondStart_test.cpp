@@ -42,6 +42,7 @@ std::string stdoutOf(const e2e::Run& run) {
 
 /// Starts a copy of the game in a window on the desktop; whether its window came up.
 bool openWindow(e2e::Desktop& desktop, e2e::Run& run) {
+    run.seedStore({{"settingDifficulty", 0}});  // the headless run that makes the store sees no display
     run.environment = {desktop.displayVariable()};
     run.launch({"--frames", "100000000"}, /*headless=*/false);
     // SDL replaces its first window when it makes the renderer; the log says when the last one stands.
