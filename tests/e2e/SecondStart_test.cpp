@@ -3,9 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,13 +29,6 @@ bool waitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
-}
-
-std::string stdoutOf(const e2e::Run& run) {
-    std::ifstream in(run.path("stdout.txt"));
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 /// Starts a copy of the game in a window on the desktop; whether its window came up.
@@ -80,7 +71,7 @@ TEST(EndToEndSecondStart, ASecondStartBringsTheFirstWindowToTheFrontAndLeavesQui
     second.environment = {desktop.displayVariable()};
     EXPECT_EQ(second.start({"--frames", "1"}, /*headless=*/false), 0);
     EXPECT_EQ(second.stderrText(), "");
-    EXPECT_EQ(stdoutOf(second), "");
+    EXPECT_EQ(second.stdoutText(), "");
     EXPECT_NE(first.log().find("Asked to come to the front by a second start"), std::string::npos) << first.log();
     EXPECT_TRUE(waitUntil([&] { return inFront(desktop, first); }))
         << "on top: " << desktop.topWindow() << ", focused: " << desktop.activeWindow()
