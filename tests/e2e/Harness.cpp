@@ -17,6 +17,11 @@
 #include <stdexcept>
 
 namespace e2e {
+
+bool onCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
 namespace {
 
 std::string readFile(const std::string& path) {

@@ -7,7 +7,18 @@
 #include <string>
 #include <vector>
 
+/// Ends a story that needs a display (xvfb-run, and openbox where it says so) on a machine that lacks it: a
+/// skip on a developer's machine, a failure under CI=true, where scripts/packages.txt installs them.
+#define E2E_NEEDS_DISPLAY(what)                                                                    \
+    do {                                                                                           \
+        if (::e2e::onCi()) FAIL() << "CI=true but no " what " (scripts/packages.txt installs it)"; \
+        GTEST_SKIP() << "no " what;                                                                \
+    } while (false)
+
 namespace e2e {
+
+/// Whether the tests run under CI=true, where every tool the tests use must be there.
+bool onCi();
 
 /// A picture read back from a PNG the game wrote.
 struct Png {

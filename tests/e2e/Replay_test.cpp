@@ -100,7 +100,7 @@ TEST(EndToEndReplay, ARunPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
     if (!run.startUnderWindowManager(
             {"--frames", "1200", "--fps", "60", "--record", recording, "--report", run.path("window.json")}, "1366x768",
             person))
-        GTEST_SKIP() << "no xvfb-run or no openbox";
+        E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not play";
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
     const auto window = run.report(run.path("window.json"));
@@ -127,7 +127,7 @@ TEST(EndToEndReplay, AReplayInTheWindowIsLeftWithEscAndChangesNoRecord) {
                                               "Escape", "pause", "100",   "keyup",   "Escape"};
     if (!run.startUnderWindowManager({"--replay", recording, "--report", run.path("watched.json")}, "1366x768",
                                      watcher))
-        GTEST_SKIP() << "no xvfb-run or no openbox";
+        E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.driverExitCode(), 0);
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
     EXPECT_LT(run.report(run.path("watched.json"))["frames"].get<int>(), 6000) << "Esc left before the end";

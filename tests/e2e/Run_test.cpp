@@ -67,7 +67,7 @@ TEST(EndToEnd, TheWindowLetterboxesTheGameAndTakesScriptsToo) {
     // A landscape window: the 9:16 game area is 450x800 in its middle, and script points are pixels of it.
     if (!run.startInWindow({"--demo", "--window", "1000x800", "--frames", "30", "--input-script", script,
                             "--screenshot", "20:" + shot}))
-        GTEST_SKIP() << "no xvfb-run";
+        E2E_NEEDS_DISPLAY("xvfb-run");
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     const auto png = run.png(shot);
     ASSERT_TRUE(png);

@@ -12,14 +12,6 @@
 
 // A second start on a data folder in use, from the desktop: the first copy's window comes to the front.
 
-// The CI machine installs Xvfb and openbox with the tests' packages: there a missing one is a fault.
-#define SKIP_WITHOUT_DESKTOP()                                                             \
-    do {                                                                                   \
-        if (std::getenv("CI") && std::string(std::getenv("CI")) == "true")                 \
-            FAIL() << "CI=true but no Xvfb or no openbox (scripts/packages.txt has them)"; \
-        GTEST_SKIP() << "no Xvfb or no openbox";                                           \
-    } while (false)
-
 namespace {
 
 /// Polls `done` up to 30 s.
@@ -59,7 +51,7 @@ void stopInOrder(e2e::Run& run) {
 // to the front with the focus, and the second start leaves without a word.
 TEST(EndToEndSecondStart, ASecondStartBringsTheFirstWindowToTheFrontAndLeavesQuietly) {
     e2e::Desktop desktop("1366x768");
-    if (!desktop.up()) SKIP_WITHOUT_DESKTOP();
+    if (!desktop.up()) E2E_NEEDS_DISPLAY("Xvfb or openbox");
     e2e::Run first;
     ASSERT_TRUE(openWindow(desktop, first)) << first.stderrText();
     e2e::Run cover;  // another data folder: a window of its own over the first
@@ -85,7 +77,7 @@ TEST(EndToEndSecondStart, ASecondStartBringsTheFirstWindowToTheFrontAndLeavesQui
 // stops with code 2; the first, let go, still comes forward.
 TEST(EndToEndSecondStart, AFirstCopyThatDoesNotAnswerIsExplainedInAMessageBox) {
     e2e::Desktop desktop("1366x768");
-    if (!desktop.up()) SKIP_WITHOUT_DESKTOP();
+    if (!desktop.up()) E2E_NEEDS_DISPLAY("Xvfb or openbox");
     e2e::Run first;
     ASSERT_TRUE(openWindow(desktop, first)) << first.stderrText();
     kill(first.pid(), SIGSTOP);

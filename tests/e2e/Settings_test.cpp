@@ -284,7 +284,7 @@ TEST(EndToEndSettings, TheWindowIsRememberedAndFullScreenNeverHangs) {
         return n;
     };
     const auto givenUp = [&inLog] { return inLog("full screen did not take effect"); };
-    if (!run.startInWindow({"--frames", "200", "--fullscreen", "--report", report})) GTEST_SKIP() << "no xvfb-run";
+    if (!run.startInWindow({"--frames", "200", "--fullscreen", "--report", report})) E2E_NEEDS_DISPLAY("xvfb-run");
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     // SDL reports the screen's size at once; only the X server knows the window kept its own.
     EXPECT_EQ(givenUp(), 1u) << run.log();

@@ -58,7 +58,7 @@ TEST(EndToEndSignals, HangUpAndTerminateCloseTheWindowLikeItsCloseButton) {
         SCOPED_TRACE(signal);
         e2e::Run run;
         const std::string report = run.path("r.json");
-        if (!run.launchInWindow({"--frames", "100000000", "--report", report})) GTEST_SKIP() << "no xvfb-run";
+        if (!run.launchInWindow({"--frames", "100000000", "--report", report})) E2E_NEEDS_DISPLAY("xvfb-run");
         ASSERT_TRUE(waitForLog(run, "starting")) << run.stderrText();
         const pid_t game = gameProcess(run);
         ASSERT_GT(game, 0);

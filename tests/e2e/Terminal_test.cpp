@@ -84,7 +84,7 @@ TEST(EndToEndTerminal, AnOrdinarySessionSaysNothingOnTheTerminalAndItsLogKeepsEv
 // (Frames are paced at 60 a second, so 200 of them outlast the wait.)
 TEST(EndToEndTerminal, AWindowThatCannotGoFullScreenSaysSoOnScreenAndInTheLogOnly) {
     e2e::Run run;
-    if (!run.startInWindow({"--frames", "200", "--fullscreen"})) GTEST_SKIP() << "no xvfb-run";
+    if (!run.startInWindow({"--frames", "200", "--fullscreen"})) E2E_NEEDS_DISPLAY("xvfb-run");
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     EXPECT_EQ(run.stderrText(), "");
     EXPECT_EQ(run.stdoutText(), "");

@@ -8,14 +8,6 @@
 
 // The window on a small desktop, under a window manager that frames it.
 
-// The CI machine installs openbox with the tests' packages: there a missing one is a fault, not a skip.
-#define SKIP_WITHOUT_WINDOW_MANAGER()                                                          \
-    do {                                                                                       \
-        if (std::getenv("CI") && std::string(std::getenv("CI")) == "true")                     \
-            FAIL() << "CI=true but no xvfb-run or no openbox (scripts/packages.txt has them)"; \
-        GTEST_SKIP() << "no xvfb-run or no openbox";                                           \
-    } while (false)
-
 namespace {
 
 struct Placement {
@@ -37,7 +29,7 @@ std::optional<Placement> startOnSmallScreen(e2e::Run& run) {
 TEST(EndToEndWindow, TheFirstWindowFitsASmallScreenAndOpensAgainWhereItWas) {
     e2e::Run run;
     const auto first = startOnSmallScreen(run);
-    if (!first) SKIP_WITHOUT_WINDOW_MANAGER();
+    if (!first) E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     EXPECT_LT(first->height, 768) << "room for the title bar";
     EXPECT_GT(first->height, 640) << "as large as fits";
     EXPECT_NEAR(first->width * 16.0 / 9.0, first->height, 2.0) << first->width << "x" << first->height;
@@ -55,7 +47,7 @@ TEST(EndToEndWindow, AnAskedSizeIsKept) {
     e2e::Run run;
     const std::string report = run.path("r.json");
     if (!run.startUnderWindowManager({"--frames", "60", "--window", "500x900", "--report", report}, "1366x768"))
-        SKIP_WITHOUT_WINDOW_MANAGER();
+        E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText();
     const auto w = run.report(report)["settings"]["window"];
     EXPECT_EQ(w["width"], 500);
