@@ -333,6 +333,8 @@ int Game::run() {
         comeToFrontIfAsked(askedToFront);
         if (!runOneFrame(frames, screenshotFailed)) break;
         if (frames == 0 && !checkFirstFrame()) return 2;
+        // When a slow start is over: what the player does from now on meets a running game.
+        if (frames == 0 && !options_.headless) engine::Log::info("The first frame is on screen");
         if (watch_ && !watch_->afterFrame(frames)) {
             ++frames;
             break;

@@ -3,6 +3,8 @@
 //   xdriver ACTION...   with ACTION one of
 //     window             wait (up to 30 s) until the game's window is mapped, and take its place
 //     pause MS           let the person think for MS milliseconds
+//     logged FILE TEXT   wait (up to 60 s) until FILE holds TEXT: the game has come that far, however slowly
+//                        it started (a sanitizer build on a busy machine)
 //     move X Y           move the pointer to X, Y in pixels of a 540x960 game area, origin bottom-left
 //     press, release     the left mouse button
 //     keydown K, keyup K a key by its X name (Return, Left, Escape, ...)
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -90,6 +94,13 @@ Area areaOf(Display* d, Window w) {
     return area;
 }
 
+bool holds(const std::string& file, const std::string& text) {
+    std::ifstream in(file);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str().find(text) != std::string::npos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +125,12 @@ int main(int argc, char** argv) {
             }
             if (!w) fail("the game's window never appeared");
             area = areaOf(d, w);
+        } else if (action == "logged") {
+            const std::string file = next(), text = next();
+            int tries = 0;
+            for (; tries < 1200 && !holds(file, text); ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (tries == 1200) fail(file + " never said \"" + text + "\"");
         } else if (action == "pause") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(next().c_str())));
         } else if (action == "move") {
