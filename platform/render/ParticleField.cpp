@@ -20,7 +20,7 @@ std::uint32_t ParticleField::join(ParticleSystem& system) {
         index = static_cast<std::uint32_t>(emitters_.size());
         emitters_.emplace_back();
     }
-    emitters_[index] = Emitter{Ref<ParticleSystem>(system)};
+    emitters_[index] = Emitter{&system};
     serve(system.scene());
     return index;
 }
@@ -52,12 +52,18 @@ void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, 
 }
 
 void ParticleField::refreshEmitters() {
-    for (Emitter& e : emitters_) {
+    streaming_.clear();
+    settling_.clear();
+    for (std::uint32_t i = 0; i < emitters_.size(); ++i) {
+        Emitter& e = emitters_[i];
         if (e.gone) continue;
-        ParticleSystem* s = e.system.get();
-        e.gone = s == nullptr;
-        e.ages = s && s->runs();
-        e.lifetime = s ? s->lifetime : 0.0f;
+        const ParticleSystem* s = e.system;
+        e.gone = s == nullptr || s->isDestroyed();
+        e.ages = !e.gone && s->runsNow();
+        e.streams = e.ages && s->emitting;  // nothing runs between here and the streams that could change it
+        e.lifetime = e.gone ? 0.0f : s->lifetime;
+        if (e.gone) settling_.push_back(i);
+        if (e.streams) streaming_.push_back(i);
     }
 }
 
@@ -70,7 +76,10 @@ void ParticleField::ageBatches(float dt) {
         if (e.gone || (e.ages && b.age >= e.lifetime)) {
             e.live -= b.count;
             live_ -= b.count;
-            if (e.live == 0 && !e.gone) e.finished = true;
+            if (e.live == 0 && !e.gone) {
+                e.finished = true;
+                settling_.push_back(b.emitter);
+            }
             continue;
         }
         if (kept != i) batches_[kept] = b;
@@ -92,21 +101,25 @@ void ParticleField::compactLaunches() {
 
 void ParticleField::stream(float dt) {
     // By index: a stream adds particles, not emitters, so the list stays put.
-    for (std::size_t i = 0; i < emitters_.size(); ++i)
-        if (emitters_[i].ages)
-            if (ParticleSystem* s = emitters_[i].system.get(); s && s->emitting) s->stream(dt);
+    for (const std::uint32_t i : streaming_) emitters_[i].system->stream(dt);
 }
 
 void ParticleField::settleEmitters() {
-    for (std::uint32_t i = 0; i < emitters_.size(); ++i) {
+    // The places in order, as a walk over every emitter would meet them: a finished system's news may
+    // destroy objects, and the free places are handed out again in this order.
+    std::sort(settling_.begin(), settling_.end());
+    for (const std::uint32_t i : settling_) {
         if (emitters_[i].finished) {
             emitters_[i].finished = false;
-            if (ParticleSystem* s = emitters_[i].system.get()) s->finished();  // may destroy it: freed next pass
+            ParticleSystem* s = emitters_[i].system;
+            if (s && !s->isDestroyed()) s->finished();  // may destroy it: freed next pass
+            continue;
         }
-        if (emitters_[i].gone && emitters_[i].system.handle().index != 0) {
-            emitters_[i] = Emitter{};  // a free place: its system and particles are gone
-            freeEmitters_.push_back(i);
-        }
+        if (ParticleSystem* s = emitters_[i].system) s->emitter_.index = ParticleSystem::Emitter::kNone;
+        Emitter free;
+        free.gone = true;  // a free place: its system and particles are gone
+        emitters_[i] = free;
+        freeEmitters_.push_back(i);
     }
 }
 

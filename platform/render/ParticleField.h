@@ -40,11 +40,14 @@ struct ParticleFlight {
 class ParticleField {
 public:
     struct Emitter {
-        Ref<ParticleSystem> system;
+        /// Its system while that lives (it may be marked destroyed); it tells the store when it goes, so
+        /// a pass reads the system itself and nothing of its object or the handle table.
+        ParticleSystem* system = nullptr;
         std::uint32_t live = 0;  ///< particles of this emitter in the store
         bool ages = false;       ///< its system runs this frame
         bool gone = false;       ///< its system was destroyed
         bool finished = false;   ///< its last particle faded in this pass
+        bool streams = false;    ///< its system runs and emits this frame
         float lifetime = 0.0f;
     };
     /// How one particle was sent off: its bearing and its share of the batch's speed.
@@ -70,6 +73,8 @@ public:
 
     /// A place for a system's particles; kept while the system lives.
     std::uint32_t join(ParticleSystem& system);
+    /// Its system's memory goes: the place is freed at the next pass.
+    void leave(std::uint32_t emitter) { emitters_[emitter].system = nullptr; }
     /// One particle leaving `origin` at `speed` times its share; it joins the batch its emitter started
     /// there, at that speed, this frame.
     void add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch);
@@ -94,7 +99,7 @@ private:
     void ageBatches(float dt);
     /// The streams of the systems that run, for `dt` seconds.
     void stream(float dt);
-    /// Hands finished systems their news and frees the places of gone ones.
+    /// Hands finished systems their news and frees the places of gone ones, in the order of their places.
     void settleEmitters();
     /// Closes up the launches of dropped batches once they are most of the array.
     void compactLaunches();
@@ -104,6 +109,8 @@ private:
     std::size_t live_ = 0;
     std::vector<Emitter> emitters_;
     std::vector<std::uint32_t> freeEmitters_;
+    std::vector<std::uint32_t> streaming_;  ///< this pass: emitters whose systems stream, in order
+    std::vector<std::uint32_t> settling_;   ///< this pass: emitters finished or newly gone
     std::uint64_t lastFrame_ = ~std::uint64_t{0};
     double lastTime_ = -1.0;
     std::uint64_t servedScene_ = 0;  ///< the serial of the scene that runs `update`

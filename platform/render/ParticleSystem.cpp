@@ -10,13 +10,21 @@
 
 namespace engine {
 
+ParticleSystem::~ParticleSystem() {
+    if (emitter_.index != Emitter::kNone) field_->leave(emitter_.index);
+}
+
 void ParticleSystem::onEnable() {
+    emitter_.on = true;
     if (playOnEnable) play();
 }
 
 void ParticleSystem::play() {
     emitting = emissionRate > 0.0f;
-    if (sharedStore && emitter_.index == Emitter::kNone) emitter_.index = ParticleField::current().join(*this);
+    if (sharedStore && emitter_.index == Emitter::kNone) {
+        field_ = &ParticleField::current();
+        emitter_.index = field_->join(*this);
+    }
     emit(burstCount);
 }
 

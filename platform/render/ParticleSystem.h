@@ -49,11 +49,13 @@ public:
     std::vector<Particle> liveParticles() const;
     /// It runs this frame: started, enabled and on an active object (its particles age).
     bool runs() const { return emitter_.started && isActiveAndEnabled(); }
+    ~ParticleSystem() override;
 
 protected:
     void onEnable() override;
     void onStart() override { emitter_.started = true; }
     void onUpdate() override;
+    void onDisable() override { emitter_.on = false; }
 
 private:
     friend class ParticleField;
@@ -64,10 +66,13 @@ private:
         static constexpr std::uint32_t kNone = UINT32_MAX;
         std::uint32_t index = kNone;
         bool started = false;
+        bool on = false;  ///< between its onEnable and onDisable
         Emitter() = default;
         Emitter(const Emitter&) {}
         Emitter& operator=(const Emitter&) { return *this; }
     };
+    /// `runs()`, from its own fields: on between its enabling and disabling, which its object's state follows.
+    bool runsNow() const { return emitter_.started && emitter_.on && !isDestroyed(); }
     void emit(int count);
     /// A stream's particles for `dt` seconds.
     void stream(float dt);
@@ -75,6 +80,7 @@ private:
     void finished();
     float emitDebt_ = 0.0f;
     Emitter emitter_;
+    ParticleField* field_ = nullptr;  ///< the store that holds its place, if it has one
 };
 
 }  // namespace engine

@@ -420,7 +420,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
     const ParticleField& field = ParticleField::current();
     std::vector<const ParticleSystem*> shown(field.emitterCount(), nullptr);
     for (std::size_t e = 0; e < field.emitterCount(); ++e) {
-        const ParticleSystem* system = field.emitter(e).system.get();
+        const ParticleSystem* system = field.emitter(e).system;
         if (system && system->isActiveAndEnabled() && view.drawsLayer(system->object().layer)) shown[e] = system;
     }
     for (const ParticleField::Batch& b : field.batches())
