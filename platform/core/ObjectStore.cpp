@@ -27,7 +27,6 @@ void compactFrom(List& list, std::uint32_t from, Gone gone, SlotOf slotOf) {
 }
 
 bool gone(Component* c) { return c->isDestroyed(); }
-bool objectGone(const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); }
 
 }  // namespace
 
@@ -95,10 +94,8 @@ void ObjectStore::sweep() {
         sweepAll();  // a reload: walking every list once is cheaper than finding each place
         return;
     }
-    std::uint32_t firstObject = Component::kNoSlot;
     std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
     for (SceneObject* o : doomed_) {
-        firstObject = std::min(firstObject, o->storeSlot_);
         for (const auto& c : o->components()) {
             if (c->allSlot_ == Component::kNoSlot) continue;  // a template's: never entered in the lists
             if (components_[c->allSlot_] == c.get()) {
@@ -113,7 +110,6 @@ void ObjectStore::sweep() {
                 at->second = std::min(at->second, c->typeSlot_);
         }
     }
-    doomed_.clear();
     // The components' lists first: their memory goes with their objects'. The list of all of them is
     // closed up only once half of it is empty places, so that removal costs the same wherever it happens.
     if (componentHoles_ * 2 > components_.size()) {
@@ -122,7 +118,22 @@ void ObjectStore::sweep() {
         componentHoles_ = 0;
     }
     for (auto& [list, first] : firstOfType) compactFrom(*list, first, gone, typeSlot);
-    compactFrom(objects_, firstObject, objectGone, storeSlot);
+    // Then the objects' memory, leaving empty places: the list is closed up only once half of it is
+    // empty, so that an explosion's removal does not move every object made after it. The places are
+    // read first: an object destroyed before its parent is in the list twice.
+    doomedSlots_.clear();
+    for (SceneObject* o : doomed_) doomedSlots_.push_back(o->storeSlot_);
+    doomed_.clear();
+    for (const std::uint32_t slot : doomedSlots_) {
+        if (!objects_[slot]) continue;
+        objects_[slot].reset();
+        ++objectHoles_;
+    }
+    if (objectHoles_ * 2 > objects_.size()) {
+        compactFrom(
+            objects_, 0, [](const std::unique_ptr<SceneObject>& o) { return o == nullptr; }, storeSlot);
+        objectHoles_ = 0;
+    }
 }
 
 void ObjectStore::sweepAll() {
@@ -131,32 +142,34 @@ void ObjectStore::sweepAll() {
         components_, 0, [](Component* c) { return c == nullptr || c->isDestroyed(); }, allSlot);
     componentHoles_ = 0;
     for (auto& [type, list] : byType_) compactFrom(list, 0, gone, typeSlot);
-    compactFrom(objects_, 0, objectGone, storeSlot);
+    compactFrom(
+        objects_, 0, [](const std::unique_ptr<SceneObject>& o) { return o == nullptr || o->isDestroyed(); }, storeSlot);
+    objectHoles_ = 0;
 }
 
 Ref<SceneObject> ObjectStore::find(const std::string& name) const {
     for (const auto& o : objects_)
-        if (!o->isDestroyed() && !o->isTemplate() && o->activeInHierarchy() && o->name == name) return o->ref();
+        if (o && !o->isDestroyed() && !o->isTemplate() && o->activeInHierarchy() && o->name == name) return o->ref();
     return {};
 }
 
 std::vector<Ref<SceneObject>> ObjectStore::findWithTag(const std::string& tag) const {
     std::vector<Ref<SceneObject>> out;
     for (const auto& o : objects_)
-        if (!o->isDestroyed() && o->activeInHierarchy() && o->tag == tag) out.push_back(o->ref());
+        if (o && !o->isDestroyed() && o->activeInHierarchy() && o->tag == tag) out.push_back(o->ref());
     return out;
 }
 
 std::vector<SceneObject*> ObjectStore::roots() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->transform().parent()) out.push_back(o.get());
+        if (o && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
 std::size_t ObjectStore::objectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                  [](const auto& o) { return !o->isTemplate() && !o->isDestroyed(); }));
+    return static_cast<std::size_t>(std::count_if(
+        objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->isTemplate() && !o->isDestroyed(); }));
 }
 
 const std::vector<Component*>& ObjectStore::ofType(const std::type_info& type) const {

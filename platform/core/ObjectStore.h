@@ -18,7 +18,8 @@ class Scene;
 /// and in the lists of those that may still want each per-frame hook. Destruction is marked at once
 /// (references read absent); the memory goes, and the lists shrink, in `sweep` at the end of the frame.
 /// Each object and component knows its place in the lists, so a sweep moves only what comes after the
-/// first place freed: what comes and goes during a run was made last, behind the long-lived scenery.
+/// first place freed: what comes and goes during a run was made last, behind the long-lived scenery. The
+/// lists of all objects and all components keep empty places and are closed up once half of them is empty.
 class ObjectStore {
 public:
     /// The per-frame hooks, each with a list of the components that may still want it.
@@ -55,6 +56,7 @@ public:
     /// Root objects (no parent), templates included, in creation order.
     std::vector<SceneObject*> roots() const;
     std::size_t objectCount() const;  ///< live objects, templates excluded
+    /// Every object in creation order, templates included, with empty places (nullptr) where removed ones were.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     /// Every live component in creation order, with empty places (nullptr) where destroyed ones were.
     const std::vector<Component*>& components() const { return components_; }
@@ -80,11 +82,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::size_t componentHoles_ = 0;
+    std::size_t objectHoles_ = 0;
     std::vector<Component*> hookLists_[3];
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<Handle> pendingDestroy_;
-    std::vector<SceneObject*> doomed_;  ///< every object marked destroyed since the last sweep
-    Walk walk_;                         ///< room for walking a hierarchy, kept: explosions go by the hundred
+    std::vector<SceneObject*> doomed_;        ///< every object marked destroyed since the last sweep
+    std::vector<std::uint32_t> doomedSlots_;  ///< room for their places in the list of objects
+    Walk walk_;                               ///< room for walking a hierarchy, kept: explosions go by the hundred
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;

@@ -109,6 +109,7 @@ public:
     /// Root objects (no parent), templates included, in creation order.
     std::vector<SceneObject*> roots() const { return store_.roots(); }
     std::size_t objectCount() const { return store_.objectCount(); }  ///< live objects, templates excluded
+    /// Every object in creation order, with empty places (nullptr) where removed ones were.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return store_.objects(); }
 
     void addSystem(FrameSystem* system);

@@ -107,6 +107,18 @@ TEST_F(ObjectStoreTest, DestroyingAChildAloneLeavesItsParentAndSiblingsInPlace) 
     ASSERT_EQ(parent.transform().childCount(), 2u);
     EXPECT_EQ(parent.transform().child(1)->object().name, "c2");
     EXPECT_EQ(lists().byType, (std::vector<std::string>{"c0", "c2"}));
+
+    // A child and then its parent in one frame: the child is on the list of the doomed twice and goes once.
+    make("kept");
+    scene->destroy(parent.transform().child(0)->object());
+    scene->destroy(parent);
+    frames(1);
+    EXPECT_EQ(scene->objectCount(), 2u);
+    EXPECT_EQ(lists().byType, (std::vector<std::string>{"kept", "kept.child"}));
+    make("next");
+    frames(1);
+    EXPECT_EQ(lists().roots, (std::vector<std::string>{"kept", "next"}));
+    EXPECT_EQ(scene->find("next.child")->name, "next.child");
 }
 
 }  // namespace
