@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "app/DataFolderFiles.h"
 #include "platform/core/FileKind.h"
@@ -57,6 +58,17 @@ bool ownFile(int fd, const std::string& path, std::string& why) {
 
 DataFolderLock::~DataFolderLock() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), busy_(std::move(other.busy_)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this == &other) return *this;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    busy_ = std::move(other.busy_);
+    return *this;
 }
 
 bool DataFolderLock::acquire(const std::string& dataDir, std::string& why) {

@@ -14,6 +14,10 @@ public:
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
+    /// Handed from one session to the next: the folder stays locked in between.
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
+    bool held() const { return fd_ >= 0; }
 
     /// The lock file as another process holds it.
     struct Busy {

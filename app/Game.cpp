@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -35,6 +36,8 @@
 #include "platform/services/UrlOpener.h"
 #include "scene/GameScene.h"
 #include "scene/ServicesScene.h"
+#include "screens/ReplayOffer.h"
+#include "screens/Toast.h"
 
 namespace {
 double threadCpuMs() {
@@ -70,7 +73,8 @@ int tell(const SecondStart::Outcome& outcome) {
 }
 }  // namespace
 
-Game::Game(Options options) : options_(std::move(options)) {
+Game::Game(Session session, DataFolderLock lock)
+    : options_(std::move(session.options)), home_(std::move(session.home)), lock_(std::move(lock)) {
     if (options_.replay) replay_ = std::make_unique<ReplayPlayer>(std::move(*options_.replay));
 }
 
@@ -88,7 +92,7 @@ Game::~Game() {
 bool Game::openDataFolder(int& exitCode) {
     const std::filesystem::path dir(options_.dataDir);
     std::string why;
-    if (!lock_.acquire(options_.dataDir, why)) {
+    if (!lock_.held() && !lock_.acquire(options_.dataDir, why)) {
         const auto& busy = lock_.busy();
         exitCode = tell(busy ? SecondStart::settle(options_.headless, *busy, options_.dataDir, why)
                              : SecondStart::Outcome{2, why, false});
@@ -175,6 +179,67 @@ void Game::keepRun(std::int64_t frame) {
     if (!recorder_.recording() || !shelf_) return;
     const Recording::Outcome o = outcome(frame + 1);
     shelf_->keep(recorder_.soFar(o, runs_.runStartFrame()), o.score);
+    lookAtShelf();
+}
+
+void Game::lookAtShelf() {
+    if (!shelf_) return;
+    std::error_code ec;
+    bestKept_ = std::filesystem::is_regular_file(shelf_->bestPath(), ec);
+    lastKept_ = std::filesystem::is_regular_file(shelf_->lastPath(), ec);
+}
+
+std::int64_t Game::framesLeft(std::int64_t frames) const {
+    const std::int64_t limit =
+        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
+    return limit < 0 ? -1 : std::max<std::int64_t>(0, limit - frames);
+}
+
+namespace {
+/// What a session started from the screens keeps of the first one: no script, screenshots or recording of
+/// its own (they belonged to the start from the command line), the rest as it was.
+Options followingSession(Options o, std::int64_t frames) {
+    o.frames = frames;
+    o.inputScript.clear();
+    o.script.reset();
+    o.screenshots.clear();
+    o.recordPath.clear();
+    o.replayPath.clear();
+    o.replay.reset();
+    return o;
+}
+}  // namespace
+
+bool Game::watchAsked(std::int64_t frames) {
+    const std::optional<ReplayOffer::Run> asked = ReplayOffer::take();
+    if (!asked || replay_ || !shelf_) return false;  // a replay's own presses watch nothing
+    const std::int64_t left = framesLeft(frames + 1);
+    if (left == 0) return false;
+    const std::string path = *asked == ReplayOffer::Run::best ? shelf_->bestPath() : shelf_->lastPath();
+    Options watch = followingSession(options_, left);
+    try {
+        watch.replay = std::make_shared<Recording>(Recording::load(path));
+    } catch (const Recording::Error& e) {
+        engine::Log::warning(std::string("the kept run cannot be watched: ") + e.what(), engine::Log::Audience::player);
+        Toast::show("That run cannot be played back");
+        return false;
+    }
+    const auto recorded = static_cast<std::int64_t>(watch.replay->frames.size());
+    watch.frames = left < 0 ? recorded : std::min(left, recorded);
+    watch.replayPath = path;
+    engine::Log::info("The player asked to watch " + engine::quoted(path, engine::kWholePath));
+    next_ = Session{std::move(watch), followingSession(options_, left)};
+    return true;
+}
+
+void Game::goHome(std::int64_t frames) {
+    if (!home_) return;
+    Options home = std::move(*home_);
+    home_.reset();
+    if (home.frames >= 0) home.frames = std::max<std::int64_t>(0, home.frames - frames);
+    if (home.frames == 0) return;  // the frames asked for are played: the program ends here
+    engine::Log::info("Back from the watched run to the game");
+    next_ = Session{std::move(home), {}};
 }
 
 bool Game::endReplayOrRecording(std::int64_t frames) {
@@ -259,6 +324,11 @@ void Game::setUp() {
         recorder_.start(Recorder::Start{options_.seed, static_cast<std::uint8_t>(engine::AdsSdk::mode()),
                                         options_.adsEverywhere, options_.autopilot, backend_->stage().gameArea(),
                                         [this] { return backend_->stage().gameArea(); }});
+    if (shelf_) {
+        lookAtShelf();
+        ReplayOffer::setKeptCheck(
+            [this](ReplayOffer::Run run) { return run == ReplayOffer::Run::best ? bestKept_ : lastKept_; });
+    }
     scene_->load();
     startReplay();
     if (replay_ && !options_.headless) {
@@ -332,10 +402,14 @@ int Game::run() {
         }
         comeToFrontIfAsked(askedToFront);
         if (!runOneFrame(frames, screenshotFailed)) break;
-        if (frames == 0 && !checkFirstFrame()) return 2;
+        if (frames == 0 && !checkFirstFrame()) {
+            if (!home_) return 2;
+            goHome(++frames);  // a watched run that cannot go on as recorded: it said why; play goes on
+            break;
+        }
         // When a slow start is over: what the player does from now on meets a running game.
         if (frames == 0 && !options_.headless) engine::Log::info("The first frame is on screen");
-        if (watch_ && !watch_->afterFrame(frames)) {
+        if ((watch_ && !watch_->afterFrame(frames)) || watchAsked(frames)) {
             ++frames;
             break;
         }
@@ -345,5 +419,7 @@ int Game::run() {
             break;
         }
     }
+    const bool stopped = engine::Application::quitRequested() || StopSignal::requested();
+    if (home_ && !stopped && !next_) goHome(frames);  // left with Esc or played out
     return finish(frames, screenshotFailed);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/Autopilot.h"
 #include "app/Backend.h"
@@ -21,13 +22,26 @@ namespace engine {
 class MixerDevice;
 }
 
+/// A session to run: its options, and for a kept run watched from the screens, the options of the session
+/// that comes after it (play again, from the menu).
+struct Session {
+    Options options;
+    std::optional<Options> home;
+};
+
 /// The program: opens the data folder, the log and the store, builds the scene and runs the frame loop.
 class Game {
 public:
-    explicit Game(Options options);
+    explicit Game(Options options) : Game(Session{std::move(options), {}}, DataFolderLock{}) {}
+    /// A session; `lock`, when held, is the data folder's lock of the session before it.
+    Game(Session session, DataFolderLock lock);
     ~Game();
     /// Runs until the frame count is reached or the window closes; the process exit code.
     int run();
+    /// After run: the session the player asked for (a kept run to watch, or play after watching), if any.
+    std::optional<Session> takeNext() { return std::exchange(next_, std::nullopt); }
+    /// After run: the data folder's lock, for the next session.
+    DataFolderLock takeLock() { return std::move(lock_); }
     engine::Scene& scene() { return *scene_; }
 
 private:
@@ -55,7 +69,20 @@ private:
     /// A run ended in frame `frame`: its recording is kept as the last, and as the best if it is.
     void keepRun(std::int64_t frame);
     bool takeScreenshot(const std::string& path);
+    /// After a frame: whether the player asked to watch a kept run that can be played (then it is next).
+    /// One that cannot is told in a toast and the session goes on.
+    bool watchAsked(std::int64_t frames);
+    /// A watched run is over (left or played out): play goes on in a session of its own.
+    void goHome(std::int64_t frames);
+    /// The frames a headless run or --frames still allows after `frames`; -1 when there is no end.
+    std::int64_t framesLeft(std::int64_t frames) const;
+    /// Whether the shelf holds a recording of the last and of the best run, for the screens' buttons.
+    void lookAtShelf();
     Options options_;
+    std::optional<Options> home_;  ///< a kept run watched: the session after it
+    std::optional<Session> next_;  ///< asked for during the run
+    bool bestKept_ = false;
+    bool lastKept_ = false;
     DataFolderLock lock_;      ///< held for the whole run: a second copy must not write the same records
     engine::Context context_;  ///< first made, last gone: everything below lives in it
     std::unique_ptr<engine::Scene> scene_;

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "app/Game.h"
 #include "app/Options.h"
@@ -23,6 +24,24 @@ bool findAssets() {
     return true;
 }
 
+/// Runs one session after another while the player asks for one (a kept run to watch, then play again),
+/// each as fresh as a start from the command line; the data folder stays locked from one to the next.
+int runSessions(Session session) {
+    DataFolderLock lock;
+    int result = 0;  // a session's fault (records that could not be saved) is still the program's at its end
+    for (;;) {
+        std::optional<Session> next;
+        {
+            Game game(std::move(session), std::move(lock));
+            if (const int code = game.run(); code != 0) result = code;
+            next = game.takeNext();
+            lock = game.takeLock();
+        }
+        if (!next) return result;
+        session = std::move(*next);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +61,7 @@ int main(int argc, char** argv) {
     }
     if (!findAssets()) return 2;
     try {
-        Game game(std::move(*parsed.options));
-        return game.run();
+        return runSessions(Session{std::move(*parsed.options), {}});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "verdax-skies: %s\n", e.what());
         return 1;

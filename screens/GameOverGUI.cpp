@@ -18,6 +18,7 @@
 #include "platform/core/SceneObject.h"
 #include "screens/GUIManager.h"
 #include "screens/MainMenuGUI.h"
+#include "screens/ReplayOffer.h"
 #include "screens/Toast.h"
 #include "social/Leaderboard.h"
 #include "social/ShareManager.h"
@@ -40,6 +41,17 @@ void GameOverGUI::onUpdate() {
     if (timeText && Timer::instance) timeText->text = "TIME  " + Util::getDurationString(Timer::instance->timer);
     if (auto* mark = newBestMark.get(); mark && mark->activeSelf() != score->highscoreScoredInThisSession)
         mark->setActive(score->highscoreScoredInThisSession);
+    ReplayOffer::showIfKept(watchBestButton.get(), ReplayOffer::Run::best);
+    ReplayOffer::showIfKept(watchLastButton.get(), ReplayOffer::Run::last);
+}
+
+void GameOverGUI::OnWatchBestClick() { watch(ReplayOffer::Run::best); }
+void GameOverGUI::OnWatchLastClick() { watch(ReplayOffer::Run::last); }
+
+void GameOverGUI::watch(ReplayOffer::Run run) {
+    if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    ReplayOffer::ask(run);
 }
 
 void GameOverGUI::OnGetCoinButtonClick() {

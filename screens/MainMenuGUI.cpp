@@ -7,10 +7,12 @@
 #include "game/sound/SoundsManager.h"
 #include "platform/core/Context.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/GUIManager.h"
+#include "screens/ReplayOffer.h"
 #include "social/RateManager.h"
 
 namespace {
@@ -55,6 +57,7 @@ void MainMenuGUI::onUpdate() {
     }
     takeEarlyPress();
     if (!object().activeInHierarchy()) return;
+    ReplayOffer::showIfKept(watchBestButton.get(), ReplayOffer::Run::best);
     const ScoreHandler* score = ScoreHandler::instance.get();
     if (!score) return;
     if (highscoreText) highscoreText->text = originalHighScoreText + std::to_string(score->highScore);
@@ -90,4 +93,10 @@ void MainMenuGUI::OnShopButtonClick() {
     if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
     object().setActive(false);
     if (GUIManager::instance) GUIManager::instance->ShowShopGUI();
+}
+
+void MainMenuGUI::OnWatchBestClick() {
+    if (!object().activeInHierarchy() || scene().reloadPending()) return;
+    if (SoundsManager::instance) SoundsManager::instance->PlayMenuButtonSound();
+    ReplayOffer::ask(ReplayOffer::Run::best);
 }

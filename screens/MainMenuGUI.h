@@ -11,9 +11,10 @@ public:
     static inline engine::Ref<MainMenuGUI> instance;
     engine::Ref<engine::Text> highscoreText;
     engine::Ref<engine::Text> gamesPlayedText;
-    std::string originalHighScoreText;       ///< the label `highscoreText` holds in the scene
-    std::string originalGamesPlayedText;     ///< the label `gamesPlayedText` holds in the scene
-    engine::Ref<engine::Button> playButton;  ///< the menu's play, pressed for the player by `PlayAtOnce`
+    std::string originalHighScoreText;            ///< the label `highscoreText` holds in the scene
+    std::string originalGamesPlayedText;          ///< the label `gamesPlayedText` holds in the scene
+    engine::Ref<engine::Button> watchBestButton;  ///< shown while a best run is kept
+    engine::Ref<engine::Button> playButton;       ///< the menu's play, pressed for the player by `PlayAtOnce`
 
     /// Set by the buttons that mean "fly again" (play again): the menu of the next scene load starts the
     /// run in its first frame instead of waiting for a second press. Starts over with every launch.
@@ -25,6 +26,8 @@ public:
     void PlayAtOnce();
     void OnShopButtonClick();
     void OnRateButtonClick();
+    /// Asks the program to play the kept best run, after this frame.
+    void OnWatchBestClick();
 
 protected:
     void onCreate() override;

@@ -79,6 +79,19 @@ void buildGameOver(Screens& x) {
     auto& like = buttons[5]->object().add<LikeUsButton>();
     like.descriptionText = &likeCaption;
     like.animationVelocity = 0.4f;  // a breath of about half a second each way
+    // Watching a kept run: a row of its own over the title, centred whichever of the two are kept; the foot
+    // is the toast's, and the run's own buttons keep their places.
+    SceneObject& watchRow = b.rect("WatchButtons", s, kTop, {0.0f, -95.0f}, {920.0f, 130.0f});
+    watchRow.add<engine::RowLayout>().spacing = 470.0f;
+    engine::Button& watchBest =
+        b.smallButton("WatchBest", watchRow, kCentre, {0.0f, 0.0f}, "WATCH BEST", "icon_play.svg");
+    engine::Button& watchLast =
+        b.smallButton("WatchLast", watchRow, kCentre, {0.0f, 0.0f}, "WATCH LAST", "icon_play.svg");
+    for (engine::Button* watch : {&watchBest, &watchLast}) b.animate(watch->object(), 6.0f * kInterfaceStagger);
+    onClick(watchBest, over, &GameOverGUI::OnWatchBestClick);
+    onClick(watchLast, over, &GameOverGUI::OnWatchLastClick);
+    over.watchBestButton = &watchBest;
+    over.watchLastButton = &watchLast;
     // The shop and the services bind these.
     x.parts.gameOverShopButton = buttons[2];
     x.parts.gameOverLeaderboardButton = buttons[3];

@@ -46,6 +46,12 @@ void buildMainMenu(Screens& x) {
     x.parts.mainMenuShopButton = buttons[1];  // the shop and the services bind these two
     x.parts.mainMenuRateButton = buttons[2];
 
+    // Between the round buttons and the hint, shown while a best run is kept.
+    engine::Button& watchBest = b.smallButton("WatchBest", s, kCentre, {0.0f, -650.0f}, "WATCH BEST", "icon_play.svg");
+    b.animate(watchBest.object(), 7.0f * kInterfaceStagger);
+    onClick(watchBest, menu, &MainMenuGUI::OnWatchBestClick);
+    menu.watchBestButton = &watchBest;
+
     engine::Text& hint =
         b.text("Hint", s, kBottom, {0.0f, 200.0f}, {1000.0f, 80.0f}, "ENTER OR SPACE TO PLAY", 44.0f, kWhite, false);
     hint.object().add<FadeText>().effectTime = 0.9f;  // a slow blink that reads as an invitation, not an alarm

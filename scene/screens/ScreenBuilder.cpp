@@ -41,6 +41,16 @@ engine::Button& ScreenBuilder::wideButton(const std::string& name, SceneObject& 
     return button;
 }
 
+engine::Button& ScreenBuilder::smallButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
+                                           const std::string& caption, const std::string& icon) {
+    SceneObject& o = rect(name, parent, anchor, position, {440.0f, 130.0f});
+    o.add<engine::Image>().picture = "button_secondary.svg";
+    auto& button = o.add<engine::Button>();
+    text("Caption", o, {0.5f, 0.5f}, {34.0f, 4.0f}, {320.0f, 90.0f}, caption, 46.0f, kWhite);
+    image("Icon", o, {0.0f, 0.5f}, {66.0f, 4.0f}, {64.0f, 64.0f}, icon);
+    return button;
+}
+
 engine::Button& ScreenBuilder::roundButton(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
                                            const std::string& icon, float diameter) {
     SceneObject& o = rect(name, parent, anchor, position, {diameter, diameter});

@@ -46,6 +46,10 @@ struct ScreenBuilder : InterfaceBuilder {
     /// A wide orange button with a caption (and an icon on its left).
     engine::Button& wideButton(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
                                engine::Vec2 position, const std::string& caption, const std::string& icon = {});
+    /// A smaller button of the secondary look, for what a screen offers beside its main choices (watching a
+    /// kept run): a caption of up to ten letters beside an icon.
+    engine::Button& smallButton(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
+                                engine::Vec2 position, const std::string& caption, const std::string& icon);
     /// A round blue button with an icon; `name` is what the report calls it.
     engine::Button& roundButton(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
                                 engine::Vec2 position, const std::string& icon, float diameter = 180.0f);
