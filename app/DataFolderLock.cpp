@@ -61,13 +61,13 @@ DataFolderLock::~DataFolderLock() {
 }
 
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), busy_(std::move(other.busy_)) {}
+    : fd_(std::exchange(other.fd_, -1)), busy_(other.busy_) {}
 
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
     if (this == &other) return *this;
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
-    busy_ = std::move(other.busy_);
+    busy_ = other.busy_;
     return *this;
 }
 

@@ -123,7 +123,7 @@ std::string helpFooter(const std::string& dataDir) {
            "  Esc on the menu                      asks whether to quit\n"
            "  Esc on the game over                 back to the menu\n"
            "  controller                           left stick or d-pad steers, A presses, B back, Start pauses\n"
-           "  Space (pad X) while watching --replay  double speed and back; Esc (pad B) leaves the replay\n"
+           "  Space (pad X) while watching a replay  double speed and back; Esc (pad B) leaves the replay\n"
            "\nFiles:\n"
            "  data folder    " +
            shown + "\n" +
