@@ -93,19 +93,41 @@ TEST(EndToEndWatch, ABestThatCannotBeReadGivesAToastAndNoSwitch) {
 TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
     e2e::Run run;
     ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1"}), 0) << run.stderrText();
-    const std::vector<std::string> person = {
-        "window",  "pause",  "1500",  "move",    "270",   std::to_string(kMenuWatchY),
-        "press",   "pause",  "80",    "release", "pause", "2500",
-        "keydown", "Escape", "pause", "100",     "keyup", "Escape",
-        "pause",   "1500"};
+    const std::string log = run.dataDir() + "/verdax-skies.log";
+    const std::vector<std::string> person = {"window",
+                                             "logged",
+                                             log,
+                                             "The first frame is on screen",
+                                             "pause",
+                                             "700",
+                                             "move",
+                                             "270",
+                                             std::to_string(kMenuWatchY),
+                                             "press",
+                                             "pause",
+                                             "80",
+                                             "release",
+                                             "logged",
+                                             log,
+                                             "Watching a replay",
+                                             "pause",
+                                             "1000",
+                                             "keydown",
+                                             "Escape",
+                                             "pause",
+                                             "100",
+                                             "keyup",
+                                             "Escape",
+                                             "pause",
+                                             "1500"};
     if (!run.startUnderWindowManager({"--frames", "900", "--fps", "60", "--report", run.path("w.json")}, "1366x768",
                                      person))
         GTEST_SKIP() << "no xvfb-run or no openbox";
     ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not watch";
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
-    const std::string log = run.log();
+    const std::string lines = run.log();
     for (const char* line : {"The player asked to watch", "Watching a replay", "The watcher left the replay",
                              "Back from the watched run to the game"})
-        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
     EXPECT_EQ(run.report(run.path("w.json"))["gameState"], "menu");
 }
