@@ -90,54 +90,15 @@ TEST(EndToEndReplay, ARecordedSessionReplaysToTheSameEnd) {
 TEST(EndToEndReplay, ARunPlayedInTheWindowReplaysHeadlessToTheSameEnd) {
     e2e::Run run;
     const std::string recording = run.path("window.vxr");
-    const std::vector<std::string> person = {"window",
-                                             "logged",
-                                             run.dataDir() + "/verdax-skies.log",
-                                             "The first frame is on screen",
-                                             "pause",
-                                             "700",
-                                             "move",
-                                             "270",
-                                             "480",
-                                             "keydown",
-                                             "Return",
-                                             "pause",
-                                             "100",
-                                             "keyup",
-                                             "Return",
-                                             "pause",
-                                             "1500",
-                                             "keydown",
-                                             "Return",
-                                             "pause",
-                                             "100",
-                                             "keyup",
-                                             "Return",
-                                             "pause",
-                                             "500",
-                                             "move",
-                                             "270",
-                                             "150",
-                                             "press",
-                                             "pause",
-                                             "100",
-                                             "move",
-                                             "300",
-                                             "150",
-                                             "pause",
-                                             "100",
-                                             "move",
-                                             "330",
-                                             "150",
-                                             "pause",
-                                             "700",
-                                             "release",
-                                             "keydown",
-                                             "Left",
-                                             "pause",
-                                             "900",
-                                             "keyup",
-                                             "Left"};
+    // The person starts once the game runs: a slow start (a sanitizer build, a busy machine) eats no key.
+    std::vector<std::string> person = {"window", "logged", run.dataDir() + "/verdax-skies.log",
+                                       "The first frame is on screen"};
+    const std::vector<std::string> hands = {
+        "pause", "700",  "move",    "270",    "480",     "keydown", "Return", "pause",  "100",   "keyup", "Return",
+        "pause", "1500", "keydown", "Return", "pause",   "100",     "keyup",  "Return", "pause", "500",   "move",
+        "270",   "150",  "press",   "pause",  "100",     "move",    "300",    "150",    "pause", "100",   "move",
+        "330",   "150",  "pause",   "700",    "release", "keydown", "Left",   "pause",  "900",   "keyup", "Left"};
+    person.insert(person.end(), hands.begin(), hands.end());
     run.seedStore({{"settingDifficulty", 0}});  // Classic: the window stories start no store of their own
     if (!run.startUnderWindowManager(
             {"--frames", "1200", "--fps", "60", "--record", recording, "--report", run.path("window.json")}, "1366x768",
@@ -164,24 +125,12 @@ TEST(EndToEndReplay, AReplayInTheWindowIsLeftWithEscAndChangesNoRecord) {
     ASSERT_EQ(run.start({"--frames", "6000", "--autopilot", "--seed", "5", "--record", recording}), 0)
         << run.stderrText();
     const auto storeBefore = run.store();
-    const std::vector<std::string> watcher = {"window",
-                                              "logged",
-                                              run.dataDir() + "/verdax-skies.log",
-                                              "The first frame is on screen",
-                                              "pause",
-                                              "1500",
-                                              "keydown",
-                                              "space",
-                                              "keyup",
-                                              "space",
-                                              "pause",
-                                              "1500",
-                                              "keydown",
-                                              "Escape",
-                                              "pause",
-                                              "100",
-                                              "keyup",
-                                              "Escape"};
+    const std::string log = run.dataDir() + "/verdax-skies.log";
+    const std::vector<std::string> watcher = {"window",  "logged", log,       "The first frame is on screen",
+                                              "pause",   "1500",   "keydown", "space",
+                                              "keyup",   "space",  "pause",   "1500",
+                                              "keydown", "Escape", "pause",   "100",
+                                              "keyup",   "Escape"};
     if (!run.startUnderWindowManager({"--replay", recording, "--report", run.path("watched.json")}, "1366x768",
                                      watcher))
         E2E_NEEDS_DISPLAY("xvfb-run or openbox");
