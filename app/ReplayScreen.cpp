@@ -10,11 +10,12 @@ namespace ov = engine::overlay;
 
 void ReplayScreen::open(engine::Scene& scene) {
     engine::SceneObject& canvas = ov::canvas(scene, "ReplayMarker", ov::kScreensOrder);
-    // Under the score row, clear of the run: the canvas counts in units of a 1080x1920 screen.
+    // Over the score row, in the strip no screen of the run uses, so that the tutorial's and the pause's
+    // titles stay readable under it; the canvas counts in units of a 1080x1920 screen.
     engine::SceneObject& band =
-        ov::element(canvas, "ReplayBand", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -420.0f}, {520.0f, 96.0f});
+        ov::element(canvas, "ReplayBand", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -66.0f}, {1000.0f, 96.0f});
     ov::image(band, "panel.svg").preserveAspect = false;
-    marker_ = &ov::text(band, "ReplayText", "REPLAY", 52.0f, {0.0f, 0.0f}, {500.0f, 96.0f}, ov::kGold, true);
+    marker_ = &ov::text(band, "ReplayText", "REPLAY", 44.0f, {0.0f, 0.0f}, {960.0f, 96.0f}, ov::kGold, true);
     canvas.setActive(runStart_ == 0);
     engine::Log::info("Watching a replay: Esc or B leaves it, Space or X doubles the speed");
 }
@@ -28,7 +29,9 @@ bool ReplayScreen::shows(std::int64_t frame) const {
 void ReplayScreen::label() {
     if (!marker_) return;
     const float seconds = Timer::instance ? Timer::instance->timer : 0.0f;
-    marker_->text = "REPLAY  " + Util::getDurationString(seconds) + (doubled_ ? "  \u00d72" : "");
+    // The keys are on the mark itself: a watcher who came from the game-over screen has read no help.
+    marker_->text = "REPLAY  " + Util::getDurationString(seconds) + (doubled_ ? "  \u00d72" : "") +
+                    "     ESC LEAVES   SPACE " + (doubled_ ? "\u00d71" : "\u00d72");
 }
 
 bool ReplayScreen::afterFrame(std::int64_t frame) {
