@@ -164,12 +164,21 @@ TEST(EndToEndKill, KilledAtRandomMomentsOfPlayAndPurchasesTheStoreStaysWholeAndR
             moment = [runs](const Store& from, const Store& now) { return gamesIn(now) - gamesIn(from) >= runs; };
             run.launch({"--autopilot", "--frames", "100000000", "--fixed-dt", "0.05", "--seed", std::to_string(kill)});
         } else {
+            // The trip's clicks are placed for the shop: with a kept run the menu also offers WATCH BEST, where
+            // a click the menu takes before the shop opens would start a watch, and a watch buys nothing.
+            std::filesystem::remove_all(run.dataDir() + "/replays");
             run.launch({"--frames", "100000000", "--input-script", shopping});
         }
         const auto took = waitFor(run, store, before, *atLaunch, moment);
-        ASSERT_TRUE(took) << (play ? "the autopilot began no run" : "the shopping trip neither bought nor flew")
-                          << "; the log since this launch:\n"
-                          << run.log().substr(std::min(run.log().rfind(" starting"), run.log().size()));
+        if (!took) {
+            // How the launch ended says whether it hung or died, and a sanitizer's report is on its stderr.
+            const std::string how =
+                run.running() ? std::string("it still runs")
+                              : "it ended with " + std::to_string(run.wait()) + ", stderr:\n" + run.stderrText();
+            FAIL() << (play ? "the autopilot began no run" : "the shopping trip neither bought nor flew") << "; " << how
+                   << "\nthe log since this launch:\n"
+                   << run.log().substr(std::min(run.log().rfind(" starting"), run.log().size()));
+        }
         const auto spread = std::chrono::duration_cast<std::chrono::microseconds>(*took).count();
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<long long>(0, spread)(random)));
