@@ -23,32 +23,8 @@ using fuzz::Bytes;
 // The boards the rows may land on; the first is the one read back.
 const char* const boards[] = {"b", "", "other"};
 
-/// Binds one value of a type the input chooses: integer, real, text, blob, NULL or one of the boards.
-void bindAny(sqlite3_stmt* st, int index, Bytes& in) {
-    switch (in.byte() % 6) {
-        case 0:
-            sqlite3_bind_int64(st, index, static_cast<std::int64_t>(in.byte() - 128) << (in.byte() % 56));
-            break;
-        case 1:
-            sqlite3_bind_double(st, index, static_cast<double>(in.byte()) / 7.0);
-            break;
-        case 2: {
-            const std::string t = in.text();
-            sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case 3: {
-            const std::string t = in.text();
-            sqlite3_bind_blob(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case 4:
-            sqlite3_bind_text(st, index, boards[in.byte() % 3], -1, SQLITE_STATIC);
-            break;
-        default:
-            sqlite3_bind_null(st, index);
-    }
-}
+/// Integers of either sign, and a sixth choice of the boards' names.
+const fuzz::AnyValue anyCell{128, boards};
 
 void writeRows(const std::string& file, Bytes& in) {
     sqlite3* db = nullptr;
@@ -61,7 +37,7 @@ void writeRows(const std::string& file, Bytes& in) {
     sqlite3_prepare_v2(db, "INSERT INTO leaderboard_scores (board, player, score, reported_at) VALUES (?1, ?2, ?3, ?4)",
                        -1, &st, nullptr);
     for (int row = 0; row < 12 && in.at < in.size; ++row) {
-        for (int column = 1; column <= 4; ++column) bindAny(st, column, in);
+        for (int column = 1; column <= 4; ++column) fuzz::bindAny(st, column, in, anyCell);
         sqlite3_step(st);
         sqlite3_reset(st);
     }

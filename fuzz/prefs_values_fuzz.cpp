@@ -19,30 +19,6 @@ namespace {
 
 using fuzz::Bytes;
 
-/// Binds one value of a type the input chooses: integer, real, text, blob or NULL.
-void bindAny(sqlite3_stmt* st, int index, Bytes& in) {
-    switch (in.byte() % 5) {
-        case 0:
-            sqlite3_bind_int64(st, index, static_cast<std::int64_t>(in.byte()) << (in.byte() % 56));
-            break;
-        case 1:
-            sqlite3_bind_double(st, index, static_cast<double>(in.byte()) / 7.0);
-            break;
-        case 2: {
-            const std::string t = in.text();
-            sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case 3: {
-            const std::string t = in.text();
-            sqlite3_bind_blob(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default:
-            sqlite3_bind_null(st, index);
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int row = 0; row < 8 && in.at < size; ++row) {
         keys.push_back(in.text());
         sqlite3_bind_text(st, 1, keys.back().data(), static_cast<int>(keys.back().size()), SQLITE_TRANSIENT);
-        for (int column = 2; column <= 4; ++column) bindAny(st, column, in);
+        for (int column = 2; column <= 4; ++column) fuzz::bindAny(st, column, in);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
