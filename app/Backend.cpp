@@ -26,12 +26,8 @@ engine::WindowBackend::Settings windowSettings(const Options& options) {
 }
 
 std::unique_ptr<engine::Backend> makeBackend(const Options& options) {
-    std::unique_ptr<engine::Backend> backend;
     if (options.headless)
-        backend = std::make_unique<engine::HeadlessBackend>(
+        return std::make_unique<engine::HeadlessBackend>(
             engine::HeadlessBackend::Settings{options.windowWidth, options.windowHeight, options.fixedDt});
-    else
-        backend = std::make_unique<engine::WindowBackend>(windowSettings(options));
-    backend->setInputScript(options.script.get());
-    return backend;
+    return std::make_unique<engine::WindowBackend>(windowSettings(options));
 }

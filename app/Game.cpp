@@ -73,8 +73,12 @@ int tell(const SecondStart::Outcome& outcome) {
 }
 }  // namespace
 
-Game::Game(Session session, DataFolderLock lock)
-    : options_(std::move(session.options)), home_(std::move(session.home)), lock_(std::move(lock)) {
+Game::Game(Session session, Handover kept)
+    : options_(std::move(session.options)),
+      home_(std::move(session.home)),
+      lock_(std::move(kept.lock)),
+      backend_(std::move(kept.backend)),
+      sound_(std::move(kept.sound)) {
     if (options_.replay) replay_ = std::make_unique<ReplayPlayer>(std::move(*options_.replay));
 }
 
@@ -87,6 +91,15 @@ Game::~Game() {
     engine::GamesServices::close();  // scores that still wait for the disk get a last try
     if (sound_) engine::AudioListener::setDevice(nullptr);
     sound_.reset();
+}
+
+// The same steps as the destructor's, up to the sound: what is handed on must not hold the scene.
+Handover Game::handOver() {
+    engine::AdsSdk::shutdown();
+    if (backend_ && scene_) backend_->detach(*scene_);
+    scene_.reset();
+    if (sound_) engine::AudioListener::setDevice(nullptr);
+    return Handover{std::move(lock_), std::move(backend_), std::move(sound_)};
 }
 
 bool Game::openDataFolder(int& exitCode) {
@@ -122,7 +135,7 @@ bool Game::openDataFolder(int& exitCode) {
 }
 
 void Game::openSound() {
-    sound_ = engine::MixerDevice::open(options_.headless);
+    if (!sound_) sound_ = engine::MixerDevice::open(options_.headless);
     if (sound_) engine::AudioListener::setDevice(sound_);
 }
 
@@ -306,7 +319,12 @@ void Game::setUp() {
     engine::Log::info(options_.adsEverywhere ? "Ads: the banner, interstitials and rewarded videos (--ads-everywhere)"
                                              : "Ads: only the rewarded videos the player asks for");
     scene_ = std::make_unique<engine::Scene>(context_, options_.demo ? buildDemoScene : buildGameScene);
-    backend_ = makeBackend(options_);
+    if (backend_)
+        engine::Log::info(options_.headless ? "The off-screen surface of the session before goes on"
+                                            : "The window of the session before stays open");
+    else
+        backend_ = makeBackend(options_);
+    backend_->setInputScript(options_.script.get());
     // Headless runs have no window; a stored full-screen choice still reads as carried out.
     if (options_.headless && (options_.fullscreen || GameSettings::storedStartup().fullscreen))
         engine::Application::requestFullscreen(true);

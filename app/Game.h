@@ -29,19 +29,29 @@ struct Session {
     std::optional<Options> home;
 };
 
+/// What a session hands to the next, so that the player sees one program go on: the data folder's lock
+/// (no second start slips in between), and the window (or the off-screen surface) with the sound device,
+/// which stay open. Empty for the first session.
+struct Handover {
+    DataFolderLock lock;
+    std::unique_ptr<engine::Backend> backend;
+    std::shared_ptr<engine::MixerDevice> sound;
+};
+
 /// The program: opens the data folder, the log and the store, builds the scene and runs the frame loop.
 class Game {
 public:
-    explicit Game(Options options) : Game(Session{std::move(options), {}}, DataFolderLock{}) {}
-    /// A session; `lock`, when held, is the data folder's lock of the session before it.
-    Game(Session session, DataFolderLock lock);
+    explicit Game(Options options) : Game(Session{std::move(options), {}}, Handover{}) {}
+    /// A session, with what the session before it handed on (nothing for the first).
+    Game(Session session, Handover kept);
     ~Game();
     /// Runs until the frame count is reached or the window closes; the process exit code.
     int run();
     /// After run: the session the player asked for (a kept run to watch, or play after watching), if any.
     std::optional<Session> takeNext() { return std::exchange(next_, std::nullopt); }
-    /// After run: the data folder's lock, for the next session.
-    DataFolderLock takeLock() { return std::move(lock_); }
+    /// After run, for the next session: the lock, the backend and the sound, with this session's scene
+    /// gone and nothing of it left in them.
+    Handover handOver();
     engine::Scene& scene() { return *scene_; }
 
 private:
@@ -86,7 +96,7 @@ private:
     DataFolderLock lock_;      ///< held for the whole run: a second copy must not write the same records
     engine::Context context_;  ///< first made, last gone: everything below lives in it
     std::unique_ptr<engine::Scene> scene_;
-    std::unique_ptr<engine::Backend> backend_;
+    std::unique_ptr<engine::Backend> backend_;    ///< made in this context, or handed on from a session before
     std::shared_ptr<engine::MixerDevice> sound_;  ///< opened after the window and closed before it
     engine::PhysicsSystem physics_;
     std::unique_ptr<Autopilot> autopilot_;

@@ -25,19 +25,20 @@ bool findAssets() {
 }
 
 /// Runs one session after another while the player asks for one (a kept run to watch, then play again),
-/// each as fresh as a start from the command line; the data folder stays locked from one to the next.
+/// each as fresh as a start from the command line but for what one hands to the next: the data folder's
+/// lock, the window and the sound device.
 int runSessions(Session session) {
-    DataFolderLock lock;
+    Handover kept;
     int result = 0;  // a session's fault (records that could not be saved) is still the program's at its end
     for (;;) {
         std::optional<Session> next;
         {
-            Game game(std::move(session), std::move(lock));
+            Game game(std::move(session), std::move(kept));
             if (const int code = game.run(); code != 0) result = code;
             next = game.takeNext();
-            lock = game.takeLock();
+            if (!next) return result;  // the last session closes everything in its own context
+            kept = game.handOver();
         }
-        if (!next) return result;
         session = std::move(*next);
     }
 }

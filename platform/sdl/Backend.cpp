@@ -27,15 +27,24 @@ void Backend::attach(Scene& scene) {
     VERDAX_ASSERT(!scene_, "the backend was attached to a scene while attached to one already");
     scene_ = &scene;
     scene.addSystem(this);
-    scene.addSystem(&dispatch_);
+    scene.addSystem(&*dispatch_);
     stage().attach(scene);
+    joinedScene();
 }
 
 void Backend::detach(Scene& scene) {
     stage().detach(scene);
-    scene.removeSystem(&dispatch_);
+    scene.removeSystem(&*dispatch_);
     scene.removeSystem(this);
-    if (scene_ == &scene) scene_ = nullptr;
+    if (scene_ != &scene) return;
+    scene_ = nullptr;
+    // A press followed in the old scene names its objects: the next scene starts without one.
+    dispatch_.emplace();
+    script_ = nullptr;
+    feeder_ = {};
+    feederHoldsPointer_ = false;
+    platformMuted_ = false;
+    frame_ = 0;
 }
 
 void Backend::pollEvents(Scene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/Scene.h"
@@ -38,6 +39,9 @@ public:
     /// Joins a scene's frame: input and pointer dispatch first, drawing after the late updates. One scene
     /// at a time.
     void attach(Scene& scene);
+    /// Leaves the scene with nothing of it kept: the next scene (on a context of its own, say, after the
+    /// one before has gone) finds the backend as a new one would be, without script, feeder or muted
+    /// input, its frames counted from 0, and only the window, its renderer and its input devices kept.
     void detach(Scene& scene);
 
     /// Events of a script are fed on their frames, as if they came from the platform (which still works).
@@ -68,9 +72,11 @@ protected:
     /// Carries out what the game asked of the window (Application); without a window a full-screen
     /// request is only noted as carried out.
     virtual void applyRequests();
+    /// Just attached to a scene whose context may not know this backend yet: tells it what it must know.
+    virtual void joinedScene() {}
 
 private:
-    PointerDispatch dispatch_;
+    std::optional<PointerDispatch> dispatch_{std::in_place};
     Scene* scene_ = nullptr;  ///< the scene attached to
     InputScript* script_ = nullptr;
     std::function<void()> feeder_;

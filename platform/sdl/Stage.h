@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/render/FrameCapture.h"
@@ -24,8 +26,11 @@ public:
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
 
-    /// Draws the scene's frames after its late updates; a headless capture draws this scene.
+    /// Draws the scene's frames after its late updates; a headless capture draws this scene. The scene's
+    /// context learns the game area's size and where captures come from.
     void attach(Scene& scene);
+    /// Leaves nothing of the scene behind: a fresh renderer takes the place of the one that drew it (its
+    /// textures, texts, seen sprites and motions), so that the next scene starts as on a new stage.
     void detach(Scene& scene);
 
     /// Letterboxes the game area in an output of this many pixels, and returns it.
@@ -35,13 +40,17 @@ public:
     /// The drawn frame's game area, as the share feature and screenshots see it.
     Picture capture();
 
-    Renderer& renderer() { return renderer_; }
+    Renderer& renderer() { return *renderer_; }
     SDL_Renderer* sdlRenderer() const { return sdl_; }
 
 private:
+    void makeRenderer();
+    /// Tells the current context the game area's size and where a capture reads from.
+    void tellContext();
+
     SDL_Renderer* sdl_;
     Drawing drawing_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_;
     Scene* scene_ = nullptr;
     Area area_;
 };

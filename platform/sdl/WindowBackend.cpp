@@ -147,6 +147,12 @@ void WindowBackend::applyRequests() {
     }
 }
 
+void WindowBackend::joinedScene() {
+    reportPlacement();
+    frameBegan_ = std::chrono::steady_clock::now();
+    nextPresent_ = frameBegan_;
+}
+
 void WindowBackend::setFullscreen(bool on) {
     if (on && !fullscreen_) {
         SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);

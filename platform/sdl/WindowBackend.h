@@ -50,6 +50,8 @@ protected:
     void presentFrame() override;
     void pumpEvents() override;
     void applyRequests() override;
+    /// The scene's context learns where the window is and how it shows; its first frame is timed from here.
+    void joinedScene() override;
 
 private:
     void onWindowEvent(std::uint8_t event);

@@ -89,7 +89,8 @@ TEST(EndToEndWatch, ABestThatCannotBeReadGivesAToastAndNoSwitch) {
 }
 
 // In the window, with a person's mouse and keys: WATCH BEST on the menu plays the kept best run marked as a
-// replay, Esc leaves it, and the game is on its menu again in the same program.
+// replay, Esc leaves it, and the game is on its menu again in the same program, in the same window all
+// along: the X server's window, where it was and as big.
 TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
     e2e::Run run;
     ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1"}), 0) << run.stderrText();
@@ -98,6 +99,7 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
                                              "logged",
                                              log,
                                              "The first frame is on screen",
+                                             "window",
                                              "pause",
                                              "700",
                                              "move",
@@ -110,6 +112,7 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
                                              "logged",
                                              log,
                                              "Watching a replay",
+                                             "same",
                                              "pause",
                                              "1000",
                                              "keydown",
@@ -118,12 +121,18 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
                                              "100",
                                              "keyup",
                                              "Escape",
+                                             "logged",
+                                             log,
+                                             "Back from the watched run to the game",
                                              "pause",
-                                             "1500"};
+                                             "500",
+                                             "same",
+                                             "pause",
+                                             "1000"};
     if (!run.startUnderWindowManager({"--frames", "900", "--fps", "60", "--report", run.path("w.json")}, "1366x768",
                                      person))
         GTEST_SKIP() << "no xvfb-run or no openbox";
-    ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not watch";
+    ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not watch\n" << run.stderrText();
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
     const std::string lines = run.log();
     for (const char* line : {"The player asked to watch", "Watching a replay", "The watcher left the replay",

@@ -2,6 +2,8 @@
 // that the X server delivers to the game's window like a device's, through the XTest extension.
 //   xdriver ACTION...   with ACTION one of
 //     window             wait (up to 30 s) until the game's window is mapped, and take its place
+//     same               the game's window is still the one the last `window` took, never closed or hidden
+//                        since (a new one may get the same id), where it was and as big
 //     pause MS           let the person think for MS milliseconds
 //     logged FILE TEXT   wait (up to 60 s) until FILE holds TEXT: the game has come that far, however slowly
 //                        it started (a sanitizer build on a busy machine)
@@ -74,14 +76,41 @@ struct Area {
     double x = 0, y = 0, width = 540, height = 960;
 };
 
-Area areaOf(Display* d, Window w) {
+/// A window as the X server has it: which one, where on the screen and how big.
+struct Seen {
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Seen&) const = default;
+    std::string text() const {
+        char out[96];
+        std::snprintf(out, sizeof out, "0x%lx at %d,%d, %dx%d", id, x, y, width, height);
+        return out;
+    }
+};
+
+Seen look(Display* d, Window w) {
     XWindowAttributes a{};
     XGetWindowAttributes(d, w, &a);
-    int rootX = 0, rootY = 0;
+    Seen seen{w, 0, 0, a.width, a.height};
     Window child = 0;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &rootX, &rootY, &child);
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &seen.x, &seen.y, &child);
+    return seen;
+}
+
+/// The game's window once it is mapped (up to 30 s).
+Window gameWindow(Display* d) {
+    Window w = 0;
+    for (int tries = 0; tries < 600 && !w; ++tries) {
+        w = findNamed(d, DefaultRootWindow(d), "Verdax Skies");
+        if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!w) fail("the game's window never appeared");
+    return w;
+}
+
+Area areaOf(const Seen& window) {
     Area area;
-    const double wide = a.width, high = a.height;
+    const double wide = window.width, high = window.height;
     if (wide / high > 9.0 / 16.0) {
         area.height = high;
         area.width = high * 9.0 / 16.0;
@@ -89,8 +118,8 @@ Area areaOf(Display* d, Window w) {
         area.width = wide;
         area.height = wide * 16.0 / 9.0;
     }
-    area.x = rootX + (wide - area.width) / 2.0;
-    area.y = rootY + (high - area.height) / 2.0;
+    area.x = window.x + (wide - area.width) / 2.0;
+    area.y = window.y + (high - area.height) / 2.0;
     return area;
 }
 
@@ -110,6 +139,7 @@ int main(int argc, char** argv) {
     // an answer is no fault of the person at the keyboard.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const XTest xtest = loadXTest();
+    Seen taken;
     Area area;
     for (int i = 1; i < argc; ++i) {
         const std::string action = argv[i];
@@ -118,19 +148,31 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (action == "window") {
-            Window w = 0;
-            for (int tries = 0; tries < 600 && !w; ++tries) {
-                w = findNamed(d, DefaultRootWindow(d), "Verdax Skies");
-                if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            taken = look(d, gameWindow(d));
+            area = areaOf(taken);
+            XSelectInput(d, taken.id, StructureNotifyMask);  // to hear of it going
+        } else if (action == "same") {
+            XEvent gone{};
+            if (XCheckTypedWindowEvent(d, taken.id, DestroyNotify, &gone) ||
+                XCheckTypedWindowEvent(d, taken.id, UnmapNotify, &gone))
+                fail("the game's window " + taken.text() + " was closed or hidden");
+            const Seen now = look(d, gameWindow(d));
+            if (!(now == taken)) {
+                std::string why = "the game's window was ";
+                why += taken.text();
+                why += " and is ";
+                fail(why + now.text());
             }
-            if (!w) fail("the game's window never appeared");
-            area = areaOf(d, w);
         } else if (action == "logged") {
             const std::string file = next(), text = next();
             int tries = 0;
             for (; tries < 1200 && !holds(file, text); ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (tries == 1200) fail(file + " never said \"" + text + "\"");
+            if (tries == 1200) {
+                std::string why = file;
+                why += " never said \"";
+                fail(why + text + "\"");
+            }
         } else if (action == "pause") {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(next().c_str())));
         } else if (action == "move") {

@@ -85,6 +85,43 @@ TEST_F(HeadlessBackendTest, ScriptEventsArriveOnTheirFramesBeforeTheFeederLooks)
     EXPECT_EQ(seen[3].at, Vec2(30.0f, 40.0f));
 }
 
+// One session hands its backend to the next: the old scene and its context go, and the backend joins a
+// new scene on a new context as a fresh one would, keeping nothing of the old one's input or drawing.
+TEST_F(HeadlessBackendTest, HandedToASceneOnANewContextItStartsOverAsANewOne) {
+    open({100, 100, 0.025f});
+    engine::InputScript old =
+        engine::InputScript::parse(R"([{"frame": 3, "type": "press", "x": 10, "y": 20}])", "old.json", {56.0f, 100.0f});
+    backend->setInputScript(&old);
+    int oldFeeds = 0;
+    backend->setInputFeeder([&] { ++oldFeeds; }, /*holdsPointer=*/true);
+    backend->setPlatformInputMuted(true);
+    ASSERT_NE(backend->stage().renderer().textures().get("point.svg", 32.0f), nullptr);
+    run(2);
+    backend->detach(*scene);
+    scene.reset();
+    context.reset();
+    context = std::make_unique<engine::Context>();
+    scene = std::make_unique<engine::Scene>(*context);
+    backend->attach(*scene);
+
+    EXPECT_EQ(engine::Screen::size(), Vec2(56.0f, 100.0f)) << "the new context knows the game area";
+    EXPECT_EQ(engine::FrameCapture::captureScreen().width, 56) << "and where captures come from";
+    EXPECT_EQ(backend->stage().renderer().textures().loads(), 0) << "no texture of the old scene is kept";
+    EXPECT_FALSE(backend->platformInputMuted());
+    std::vector<bool> pressed;
+    backend->setInputFeeder([&] { pressed.push_back(Input::pointerPressedThisFrame()); });
+    run(4);
+    EXPECT_EQ(oldFeeds, 2) << "the old feeder is gone";
+    EXPECT_EQ(pressed, std::vector<bool>(4, false)) << "and the old script";
+    engine::InputScript next =
+        engine::InputScript::parse(R"([{"frame": 6, "type": "press", "x": 5, "y": 6}])", "next.json", {56.0f, 100.0f});
+    backend->setInputScript(&next);
+    run(4);
+    EXPECT_EQ(pressed, (std::vector<bool>{false, false, false, false, false, false, true, false}))
+        << "frames counted from the new scene's first";
+    EXPECT_EQ(Input::pointerPosition(), Vec2(5.0f, 6.0f));
+}
+
 TEST_F(HeadlessBackendTest, ASizeThatIsNotPositiveIsRefused) {
     for (const HeadlessBackend::Settings& s : {HeadlessBackend::Settings{0, 160}, HeadlessBackend::Settings{90, -1}})
         EXPECT_THROW(open(s), engine::Backend::Error) << s.width << "x" << s.height;

@@ -104,6 +104,24 @@ TEST_F(WindowBackendTest, TurningAwayIsToldToTheGameAndClosingEndsTheRun) {
     EXPECT_FALSE(backend->beginFrame(seconds));
 }
 
+// The window handed from one session to the next tells the new context where it is and how it shows, as a
+// window just opened would: the settings read it, and the next start opens there.
+TEST_F(WindowBackendTest, AWindowHandedToASceneOnANewContextTellsItWhereItIs) {
+    SDL_SetWindowSize(window(), 450, 800);
+    frames(1);
+    const engine::WindowPlacement before = engine::Application::placement();
+    backend->detach(*scene);
+    scene.reset();
+    context.reset();
+    context = std::make_unique<engine::Context>();
+    scene = std::make_unique<engine::Scene>(*context);
+    backend->attach(*scene);
+    EXPECT_GT(engine::Application::placementChanges(), 0u);
+    EXPECT_EQ(engine::Application::placement(), before);
+    EXPECT_EQ(before.width, 450);
+    EXPECT_EQ(engine::Screen::size(), Vec2(450.0f, 800.0f));
+}
+
 // A controller plugged in while the game runs (SDL's virtual one, so no device is needed) is opened and
 // read, and its buttons and stick reach the game; pulled out, it leaves nothing held.
 TEST_F(WindowBackendTest, AControllerPluggedInIsReadAndPullingItOutLetsGo) {
