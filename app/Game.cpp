@@ -411,6 +411,7 @@ int Game::run() {
     std::int64_t frames = 0;
     bool screenshotFailed = false;
     bool askedToFront = false;
+    bool closed = false;
     const std::int64_t limit =
         options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
     while (limit < 0 || frames < limit) {
@@ -419,7 +420,10 @@ int Game::run() {
             break;
         }
         comeToFrontIfAsked(askedToFront);
-        if (!runOneFrame(frames, screenshotFailed)) break;
+        if (!runOneFrame(frames, screenshotFailed)) {
+            closed = true;
+            break;
+        }
         if (frames == 0 && !checkFirstFrame()) {
             if (!home_) return 2;
             goHome(++frames);  // a watched run that cannot go on as recorded: it said why; play goes on
@@ -437,7 +441,8 @@ int Game::run() {
             break;
         }
     }
-    const bool stopped = engine::Application::quitRequested() || StopSignal::requested();
+    // A window closed during a watch ends the program, as it does in play.
+    const bool stopped = closed || engine::Application::quitRequested() || StopSignal::requested();
     if (home_ && !stopped && !next_) goHome(frames);  // left with Esc or played out
     return finish(frames, screenshotFailed);
 }

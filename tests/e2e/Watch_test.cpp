@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -139,4 +140,40 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
                              "Back from the watched run to the game"})
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
     EXPECT_EQ(run.report(run.path("w.json"))["gameState"], "menu");
+}
+
+// Closing the window during a watch ends the game there, as it does in play: no session comes after it.
+TEST(EndToEndWatch, AWindowClosedDuringAWatchEndsTheGame) {
+    e2e::Run run;
+    ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1"}), 0) << run.stderrText();
+    const std::string log = run.dataDir() + "/verdax-skies.log";
+    std::filesystem::remove(log);  // the sessions counted below are the window's
+    const std::vector<std::string> person = {"window",
+                                             "logged",
+                                             log,
+                                             "The first frame is on screen",
+                                             "window",
+                                             "pause",
+                                             "700",
+                                             "move",
+                                             "270",
+                                             std::to_string(kMenuWatchY),
+                                             "press",
+                                             "pause",
+                                             "80",
+                                             "release",
+                                             "logged",
+                                             log,
+                                             "Watching a replay",
+                                             "pause",
+                                             "500",
+                                             "close"};
+    if (!run.startUnderWindowManager({"--frames", "2000", "--fps", "60"}, "1366x768", person))
+        GTEST_SKIP() << "no xvfb-run or no openbox";
+    ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not close it\n" << run.stderrText();
+    EXPECT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
+    const std::string lines = run.log();
+    EXPECT_NE(lines.find("Watching a replay"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Back from the watched run"), std::string::npos) << lines;
+    EXPECT_EQ(count(lines, "Verdax Skies ended after"), 2u) << "the menu's session and the watch\n" << lines;
 }

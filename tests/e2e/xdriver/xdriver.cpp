@@ -4,6 +4,7 @@
 //     window             wait (up to 30 s) until the game's window is mapped, and take its place
 //     same               the game's window is still the one the last `window` took, never closed or hidden
 //                        since (a new one may get the same id), where it was and as big
+//     close              ask the window the last `window` took to close, as its close button does
 //     pause MS           let the person think for MS milliseconds
 //     logged FILE TEXT   wait (up to 60 s) until FILE holds TEXT: the game has come that far, however slowly
 //                        it started (a sanitizer build on a busy machine)
@@ -163,6 +164,15 @@ int main(int argc, char** argv) {
                 why += " and is ";
                 fail(why + now.text());
             }
+        } else if (action == "close") {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = taken.id;
+            e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+            e.xclient.data.l[1] = CurrentTime;
+            XSendEvent(d, taken.id, False, NoEventMask, &e);
         } else if (action == "logged") {
             const std::string file = next(), text = next();
             int tries = 0;
