@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -257,7 +259,11 @@ void Game::goHome(std::int64_t frames) {
 
 bool Game::endReplayOrRecording(std::int64_t frames) {
     if (replay_) {
-        if (const std::string differs = replay_->compare(outcome(frames)); !differs.empty())
+        const Recording::Outcome got = outcome(frames);
+        if (!replay_->playedThrough(got))
+            engine::Log::info(fmt::format("The replay stopped after {} of the recorded run's {} frames", got.frames,
+                                          replay_->frames()));
+        else if (const std::string differs = replay_->compare(got); !differs.empty())
             engine::Log::warning(differs, engine::Log::Audience::player);
         else
             engine::Log::info("The replay ended as the recorded run did");

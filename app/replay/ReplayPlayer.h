@@ -24,7 +24,9 @@ public:
     float frameSeconds(std::int64_t frame) const;
     /// Feeds frame `frame`'s events, pointer positions scaled from the recorded game area to `areaNow`.
     void feed(std::int64_t frame, const engine::Vec2& areaNow) const;
-    /// After the replay: a line naming how it went otherwise than the recorded run, or empty.
+    /// After the replay: whether it played every recorded frame (the watcher may leave before).
+    bool playedThrough(const Recording::Outcome& got) const { return got.frames >= rec_.outcome.frames; }
+    /// After a replay played through: a line naming how it went otherwise than the recorded run, or empty.
     std::string compare(const Recording::Outcome& got) const;
     const Recording& recording() const { return rec_; }
 

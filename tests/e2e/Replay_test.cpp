@@ -139,6 +139,10 @@ TEST(EndToEndReplay, AReplayInTheWindowIsLeftWithEscAndChangesNoRecord) {
     EXPECT_LT(run.report(run.path("watched.json"))["frames"].get<int>(), 6000) << "Esc left before the end";
     EXPECT_NE(run.log().find("The replay plays at double speed"), std::string::npos) << run.log();
     EXPECT_NE(run.log().find("The watcher left the replay"), std::string::npos) << run.log();
+    EXPECT_NE(run.log().find("The replay stopped after"), std::string::npos) << run.log();
+    EXPECT_EQ(run.log().find("The replay ended as the recorded run did"), std::string::npos)
+        << "a replay left early did not end as the recorded run did\n"
+        << run.log();
     EXPECT_EQ(run.store(), storeBefore) << "watching changes no record";
 }
 

@@ -132,7 +132,7 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
                                              "1000"};
     if (!run.startUnderWindowManager({"--frames", "900", "--fps", "60", "--report", run.path("w.json")}, "1366x768",
                                      person))
-        GTEST_SKIP() << "no xvfb-run or no openbox";
+        E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not watch\n" << run.stderrText();
     ASSERT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
     const std::string lines = run.log();
@@ -169,7 +169,7 @@ TEST(EndToEndWatch, AWindowClosedDuringAWatchEndsTheGame) {
                                              "500",
                                              "close"};
     if (!run.startUnderWindowManager({"--frames", "2000", "--fps", "60"}, "1366x768", person))
-        GTEST_SKIP() << "no xvfb-run or no openbox";
+        E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not close it\n" << run.stderrText();
     EXPECT_EQ(run.exitCode(), 0) << run.stderrText() << run.log();
     const std::string lines = run.log();
