@@ -25,6 +25,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefsStore.h"
@@ -153,9 +154,10 @@ void HomingMissile::onFixedStep() {
 }
 
 void HomingMissile::onUpdate() {
+    // A missile only ever yaws, so it turns by the engine's planar call rather than the general pair.
     const Vec3 toPlane = ring->plane->transform().position() - transform().position();
-    const Vec3 nose = engine::rotateTowards(transform().forward(), toPlane, kMissileTurn * engine::Time::deltaTime());
-    transform().setRotation(engine::lookRotation(nose));
+    engine::Transform& t = transform();
+    t.setRotation(engine::yawTowards(t.rotation(), toPlane, kMissileTurn * engine::Time::deltaTime()));
 }
 
 void HomingMissile::onTriggerBegin(engine::SceneObject& other) {

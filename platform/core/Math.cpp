@@ -1,5 +1,6 @@
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/norm.hpp>
 
@@ -69,6 +70,48 @@ Vec3 rotateTowards(const Vec3& current, const Vec3& target, float maxRadians) {
     }
     axis = glm::normalize(axis);
     return glm::normalize(glm::angleAxis(maxRadians, axis) * a);
+}
+
+Quat yawTowards(const Quat& rotation, const Vec3& target, float maxRadians) {
+    if (rotation.x != 0.0f || rotation.z != 0.0f) {
+        const Vec3 nose = rotateTowards(rotation * kForward, Vec3{target.x, 0.0f, target.z}, maxRadians);
+        return lookRotation(nose);
+    }
+    // A turn about +Y by a is (cos a/2, 0, sin a/2, 0); these compose like complex numbers, w + y i.
+    const float reach = std::sqrt(target.x * target.x + target.z * target.z);
+    if (reach <= 1e-9f) return rotation;
+    // The target's turn, from the half-way direction between +Z and the target; behind the origin, from
+    // its mirror image, which loses nothing to cancellation.
+    float w = reach + target.z, y = target.x;
+    if (target.z < 0.0f) {
+        w = std::fabs(target.x);
+        y = std::copysign(reach - target.z, target.x);
+    }
+    const float inv = 1.0f / std::sqrt(w * w + y * y);
+    w *= inv;
+    y *= inv;
+    // The turn still to go, taken the short way (its w not negative).
+    float dw = w * rotation.w + y * rotation.y, dy = y * rotation.w - w * rotation.y;
+    if (dw < 0.0f) {
+        dw = -dw;
+        dy = -dy;
+    }
+    // A frame's turns share their limit: its half angle's cosine and sine are kept for the next call.
+    thread_local float lastStep = 0.0f, lastCos = 1.0f, lastSin = 0.0f;
+    const float step = std::clamp(0.5f * maxRadians, 0.0f, 0.5f * kPi);
+    if (step != lastStep) {
+        lastStep = step;
+        lastCos = std::cos(step);
+        lastSin = std::sin(step);
+    }
+    if (dw >= lastCos) return Quat{w, 0.0f, y, 0.0f};
+    const float c = lastCos, s = dy < 0.0f ? -lastSin : lastSin;
+    float nw = c * rotation.w - s * rotation.y, ny = c * rotation.y + s * rotation.w;
+    // Turn after turn rounding would drift off unit length; one Newton step pulls it back.
+    const float fix = 0.5f * (3.0f - (nw * nw + ny * ny));
+    nw *= fix;
+    ny *= fix;
+    return Quat{nw, 0.0f, ny, 0.0f};
 }
 
 Rect Rect::around(const Vec2 (&points)[4]) {

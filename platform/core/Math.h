@@ -35,6 +35,11 @@ Vec2 moveTowards(const Vec2& current, const Vec2& target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 /// Turns direction `current` towards `target` by at most `maxRadians`, keeping unit length.
 Vec3 rotateTowards(const Vec3& current, const Vec3& target, float maxRadians);
+/// For things that only ever turn about world up: turns `rotation` (a turn about +Y alone) so that its
+/// forward heads for `target` in the X–Z plane, by at most `maxRadians` the shorter way round; lands exactly
+/// on the target's heading when within reach. The same turn as rotateTowards then lookRotation within float
+/// rounding, at a fraction of the cost; any other rotation goes through those two (and comes out upright).
+Quat yawTowards(const Quat& rotation, const Vec3& target, float maxRadians);
 
 /// Linear blend with t clamped to 0..1.
 inline float lerpClamped(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
