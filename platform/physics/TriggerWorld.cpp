@@ -116,7 +116,7 @@ void TriggerWorld::addPair(Fixture* fa, Fixture* fb) {
 void TriggerWorld::collide() {
     Contact* c = contacts_;
     while (c) {
-        if (!b2TestOverlap(tree_.GetFatAABB(c->a->proxyId), tree_.GetFatAABB(c->b->proxyId))) {
+        if (!b2TestOverlap(tree_.fatAABB(c->a->proxyId), tree_.fatAABB(c->b->proxyId))) {
             Contact* gone = c;
             c = c->next;
             destroy(gone);
@@ -161,7 +161,7 @@ void TriggerWorld::moveProxy(Fixture& f, const b2Transform& from, const b2Transf
 // ---- the broad phase ---------------------------------------------------------------------------------
 
 std::int32_t TriggerWorld::createProxy(const b2AABB& aabb, Fixture* f) {
-    const std::int32_t id = tree_.CreateProxy(aabb, f);
+    const std::int32_t id = tree_.createProxy(aabb, f);
     bufferMove(id);
     return id;
 }
@@ -171,11 +171,11 @@ void TriggerWorld::destroyProxy(std::int32_t id) {
         std::replace(moveBuffer_.begin(), moveBuffer_.end(), id, kNoProxy);
         buffered_[static_cast<std::size_t>(id)] = 0;
     }
-    tree_.DestroyProxy(id);
+    tree_.destroyProxy(id);
 }
 
 void TriggerWorld::moveProxy(std::int32_t id, const b2AABB& aabb, const b2Vec2& displacement) {
-    if (tree_.MoveProxy(id, aabb, displacement)) bufferMove(id);
+    if (tree_.moveProxy(id, aabb, displacement)) bufferMove(id);
 }
 
 void TriggerWorld::bufferMove(std::int32_t id) {
@@ -185,27 +185,23 @@ void TriggerWorld::bufferMove(std::int32_t id) {
     ++buffered_[at];
 }
 
-bool TriggerWorld::QueryCallback(std::int32_t proxyId) {
-    if (proxyId == queryProxy_) return true;  // a box does not pair with itself
-    // Both moved: the pair is found once, from the lower of the two.
-    if (tree_.WasMoved(proxyId) && proxyId > queryProxy_) return true;
-    pairs_.emplace_back(std::min(proxyId, queryProxy_), std::max(proxyId, queryProxy_));
-    return true;
-}
-
 void TriggerWorld::findNewContacts() {
     pairs_.clear();
     for (const std::int32_t id : moveBuffer_) {
         if (id == kNoProxy) continue;
         // The fat box, so that a pair that may touch later is not missed.
-        queryProxy_ = id;
-        tree_.Query(this, tree_.GetFatAABB(id));
+        tree_.query(tree_.fatAABB(id), [this, id](std::int32_t other) {
+            // A box does not pair with itself; when both moved, the pair is found once, from the lower one.
+            if (other == id || (other > id && tree_.wasMoved(other))) return true;
+            pairs_.emplace_back(std::min(other, id), std::max(other, id));
+            return true;
+        });
     }
     for (const auto& [a, b] : pairs_)
-        addPair(static_cast<Fixture*>(tree_.GetUserData(a)), static_cast<Fixture*>(tree_.GetUserData(b)));
+        addPair(static_cast<Fixture*>(tree_.userData(a)), static_cast<Fixture*>(tree_.userData(b)));
     for (const std::int32_t id : moveBuffer_) {
         if (id == kNoProxy) continue;
-        tree_.ClearMoved(id);
+        tree_.clearMoved(id);
         buffered_[static_cast<std::size_t>(id)] = 0;
     }
     moveBuffer_.clear();

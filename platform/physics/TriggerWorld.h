@@ -1,16 +1,19 @@
 #pragma once
 // A physics world for scenes whose every fixture is a sensor: bodies are only integrated and triggers only
-// overlap, so there are no islands, no solver and no step timers. Box2D still does the geometry: its dynamic
-// tree for the broad phase and its overlap test. Everything else does what b2World does in
-// a sensor-only world, in the same float arithmetic and the same order (bodies, fixtures and contacts listed
-// newest first, pairs in the broad phase's order), so that positions and the order of begin-contacts stay the
-// same to the bit. Its calls carry b2World's and b2Body's names, so that one physics pass drives either.
+// overlap, so there are no islands, no solver and no step timers. Box2D still does the geometry (its shapes,
+// boxes and overlap test); the broad phase is a ProxyTree, which takes the steps of Box2D's dynamic tree.
+// Everything else does what b2World does in a sensor-only world, in the same float arithmetic and the same
+// order (bodies, fixtures and contacts listed newest first, pairs in the broad phase's order), so that
+// positions and the order of begin-contacts stay the same to the bit. Its calls carry b2World's and b2Body's
+// names, so that one physics pass drives either.
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
+
+#include "platform/physics/ProxyTree.h"
 
 namespace engine {
 
@@ -107,9 +110,6 @@ public:
     /// Contacts as they stand now, then the bodies moved over `dt`, then the pairs their new boxes make.
     void Step(float dt, int /*velocityIterations*/, int /*positionIterations*/);
 
-    /// The tree's callback while the moved boxes look for the boxes they meet.
-    bool QueryCallback(std::int32_t proxyId);
-
 private:
     static constexpr std::int32_t kNoProxy = -1;
 
@@ -127,11 +127,10 @@ private:
     void destroyProxy(Fixture& f);
     void moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to);
 
-    b2DynamicTree tree_;
+    ProxyTree tree_;
     std::vector<std::int32_t> moveBuffer_;  ///< boxes moved or made since pairs were last looked for
     std::vector<std::int32_t> buffered_;    ///< how often each box stands in `moveBuffer_`
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs_;
-    std::int32_t queryProxy_ = kNoProxy;
     Listener* listener_ = nullptr;
     Body* bodies_ = nullptr;
     Contact* contacts_ = nullptr;
