@@ -42,39 +42,45 @@ private:
         bool isLeaf() const { return child1 == kNone; }
     };
 
+    /// Box2D's overlap test of two boxes: touching counts.
+    static bool overlaps(const b2AABB& a, const b2AABB& b) {
+        return !(b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
+                 a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
+    }
     std::int32_t allocateNode();
     void freeNode(std::int32_t id);
     void insertLeaf(std::int32_t leaf);
     void removeLeaf(std::int32_t leaf);
     std::int32_t balance(std::int32_t a);
     Node& at(std::int32_t id) { return nodes_[static_cast<std::size_t>(id)]; }
+    const Node& at(std::int32_t id) const { return nodes_[static_cast<std::size_t>(id)]; }
 
     std::vector<Node> nodes_;
     std::vector<void*> userData_;
     std::vector<std::uint8_t> moved_;
-    std::vector<std::int32_t> stack_;  ///< a query's nodes still to look at
+    std::vector<std::int32_t> stack_;  ///< room for a query's nodes still to look at
     std::int32_t root_ = kNone;
     std::int32_t freeList_ = kNone;  ///< freed nodes, last freed first; then the never used ones, in order
 };
 
 template <class Visit>
 void ProxyTree::query(const b2AABB& aabb, Visit&& visit) {
-    if (root_ == kNone) return;
-    stack_.clear();
-    stack_.push_back(root_);
-    while (!stack_.empty()) {
-        const Node& node = at(stack_.back());
-        const std::int32_t id = stack_.back();
-        stack_.pop_back();
-        if (aabb.lowerBound.x > node.aabb.upperBound.x || aabb.lowerBound.y > node.aabb.upperBound.y ||
-            node.aabb.lowerBound.x > aabb.upperBound.x || node.aabb.lowerBound.y > aabb.upperBound.y)
-            continue;
+    // Box2D tests a node when it comes off the stack; testing the children before they go on meets the same
+    // nodes in the same order. The stack never holds more than one node per level and the one in hand.
+    if (root_ == kNone || !overlaps(at(root_).aabb, aabb)) return;
+    if (stack_.size() < static_cast<std::size_t>(height()) + 2) stack_.resize(static_cast<std::size_t>(height()) + 2);
+    std::int32_t* const stack = stack_.data();
+    std::size_t count = 0;
+    stack[count++] = root_;
+    while (count > 0) {
+        const std::int32_t id = stack[--count];
+        const Node& node = at(id);
         if (node.isLeaf()) {
             if (!visit(id)) return;
-        } else {
-            stack_.push_back(node.child1);
-            stack_.push_back(node.child2);
+            continue;
         }
+        if (overlaps(at(node.child1).aabb, aabb)) stack[count++] = node.child1;
+        if (overlaps(at(node.child2).aabb, aabb)) stack[count++] = node.child2;
     }
 }
 
