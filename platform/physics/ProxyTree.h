@@ -43,9 +43,10 @@ private:
     };
 
     /// Box2D's overlap test of two boxes: touching counts.
-    static bool overlaps(const b2AABB& a, const b2AABB& b) {
-        return !(b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
-                 a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
+    static std::size_t overlaps(const b2AABB& a, const b2AABB& b) {
+        const bool apart = (b.lowerBound.x > a.upperBound.x) | (b.lowerBound.y > a.upperBound.y) |
+                           (a.lowerBound.x > b.upperBound.x) | (a.lowerBound.y > b.upperBound.y);
+        return apart ? 0 : 1;
     }
     std::int32_t allocateNode();
     void freeNode(std::int32_t id);
@@ -66,9 +67,10 @@ private:
 template <class Visit>
 void ProxyTree::query(const b2AABB& aabb, Visit&& visit) {
     // Box2D tests a node when it comes off the stack; testing the children before they go on meets the same
-    // nodes in the same order. The stack never holds more than one node per level and the one in hand.
+    // nodes in the same order. The stack never holds more than one node per level and the one in hand, and one
+    // place more is written to before it is known whether it counts.
     if (root_ == kNone || !overlaps(at(root_).aabb, aabb)) return;
-    if (stack_.size() < static_cast<std::size_t>(height()) + 2) stack_.resize(static_cast<std::size_t>(height()) + 2);
+    if (stack_.size() < static_cast<std::size_t>(height()) + 3) stack_.resize(static_cast<std::size_t>(height()) + 3);
     std::int32_t* const stack = stack_.data();
     std::size_t count = 0;
     stack[count++] = root_;
@@ -79,8 +81,11 @@ void ProxyTree::query(const b2AABB& aabb, Visit&& visit) {
             if (!visit(id)) return;
             continue;
         }
-        if (overlaps(at(node.child1).aabb, aabb)) stack[count++] = node.child1;
-        if (overlaps(at(node.child2).aabb, aabb)) stack[count++] = node.child2;
+        // Written without branches: which child meets the box is a coin toss to the processor.
+        stack[count] = node.child1;
+        count += overlaps(at(node.child1).aabb, aabb);
+        stack[count] = node.child2;
+        count += overlaps(at(node.child2).aabb, aabb);
     }
 }
 
