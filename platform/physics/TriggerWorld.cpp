@@ -1,9 +1,12 @@
 #include "platform/physics/TriggerWorld.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "platform/core/Assert.h"
+#include "platform/physics/CircleTests.h"
 
 namespace engine {
 namespace {
@@ -19,6 +22,19 @@ T* take(std::deque<T>& store, std::vector<T*>& spare) {
 /// Box2D pairs a circle with a polygon as polygon first; the overlap test then sees them that way round.
 bool swapsOrder(const b2Shape& a, const b2Shape& b) {
     return a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_polygon;
+}
+
+/// A fixture's box where `xf` puts it; a circle's is worked out here, the commonest shape by far.
+void boxOf(const TriggerWorld::Fixture& f, const b2Transform& xf, b2AABB& box) {
+    if (f.shape == &f.circle)
+        circleBox(box, f.circle, xf);
+    else
+        f.shape->ComputeAABB(&box, xf, 0);
+}
+
+bool touching(const TriggerWorld::Fixture& a, const TriggerWorld::Fixture& b) {
+    if (a.shape == &a.circle && b.shape == &b.circle) return circlesOverlap(a.circle, a.body->xf, b.circle, b.body->xf);
+    return b2TestOverlap(a.shape, 0, b.shape, 0, a.body->xf, b.body->xf);
 }
 
 void link(TriggerWorld::Edge& e, TriggerWorld::Edge*& list) {
@@ -89,8 +105,9 @@ void TriggerWorld::Step(float dt, int, int) {
     // phase's calls in the order of Box2D's two passes.
     for (Body* b = bodies_; b; b = b->next) {
         if (dt > 0.0f) {
+            const b2Rot before = b->xf.q;  // the rotation of the angle the step starts from
             b->integrate(dt);
-            b->synchronizeFixtures();
+            b->synchronizeFixtures(before);
         }
         b->force.SetZero();
         b->torque = 0.0f;
@@ -123,7 +140,7 @@ void TriggerWorld::collide() {
             continue;
         }
         const bool was = c->touching;
-        c->touching = b2TestOverlap(c->a->shape, 0, c->b->shape, 0, c->a->body->xf, c->b->body->xf);
+        c->touching = touching(*c->a, *c->b);
         if (!was && c->touching && listener_) listener_->began(c->a->body->userData, c->b->body->userData);
         c = c->next;
     }
@@ -139,7 +156,7 @@ void TriggerWorld::destroy(Contact* c) {
 }
 
 void TriggerWorld::createProxy(Fixture& f) {
-    f.shape->ComputeAABB(&f.aabb, f.body->xf, 0);
+    boxOf(f, f.body->xf, f.aabb);
     f.proxyId = createProxy(f.aabb, &f);
 }
 
@@ -151,8 +168,8 @@ void TriggerWorld::destroyProxy(Fixture& f) {
 void TriggerWorld::moveProxy(Fixture& f, const b2Transform& from, const b2Transform& to) {
     // The box covers the whole way of the step; its displacement lets the tree predict the next one.
     b2AABB before, after;
-    f.shape->ComputeAABB(&before, from, 0);
-    f.shape->ComputeAABB(&after, to, 0);
+    boxOf(f, from, before);
+    boxOf(f, to, after);
     f.aabb.Combine(before, after);
     const b2Vec2 displacement = after.GetCenter() - before.GetCenter();
     moveProxy(f.proxyId, f.aabb, displacement);
@@ -311,13 +328,15 @@ void TriggerWorld::Body::integrate(float h) {
     sweep.a = a;
     linearVelocity = v;
     angularVelocity = w;
-    xf.q.Set(sweep.a);
+    // A body that did not turn keeps its rotation: the same angle gives the same sine and cosine.
+    if (std::bit_cast<std::uint32_t>(sweep.a) != std::bit_cast<std::uint32_t>(sweep.a0)) xf.q.Set(sweep.a);
     xf.p = sweep.c - b2Mul(xf.q, sweep.localCenter);
 }
 
-void TriggerWorld::Body::synchronizeFixtures() {
+void TriggerWorld::Body::synchronizeFixtures(const b2Rot& turnedFrom) {
+    // Box2D works the rotation out again from the angle the step started at; it is the one the body had.
     b2Transform from;
-    from.q.Set(sweep.a0);
+    from.q = turnedFrom;
     from.p = sweep.c0 - b2Mul(from.q, sweep.localCenter);
     for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) world->moveProxy(**f, from, xf);
 }

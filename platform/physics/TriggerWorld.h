@@ -86,7 +86,7 @@ public:
         void resetMassData();
         void moveCentre(const b2Vec2& localCentre);
         void integrate(float h);
-        void synchronizeFixtures();
+        void synchronizeFixtures(const b2Rot& turnedFrom);
     };
 
     /// The pair that a fixture's two bodies make once their fat boxes meet; `touching` while the shapes overlap.
