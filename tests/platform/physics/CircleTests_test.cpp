@@ -13,43 +13,56 @@ namespace {
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-/// Placements of every kind: turned or not, centres on and off the body, pairs that just touch, just miss,
-/// sit on one another or far apart; both routines must say the same of each.
+testing::AssertionResult sameBox(const b2AABB& a, const b2AABB& b) {
+    if (bits(a.lowerBound.x) == bits(b.lowerBound.x) && bits(a.lowerBound.y) == bits(b.lowerBound.y) &&
+        bits(a.upperBound.x) == bits(b.upperBound.x) && bits(a.upperBound.y) == bits(b.upperBound.y))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the boxes differ";
+}
+
+/// Two placed circles.
+struct Pair {
+    b2CircleShape a, b;
+    b2Transform xfA, xfB;
+};
+
+/// Placements of every kind: turned or not, centres on and off the body, pairs that just touch or just miss
+/// (a few units in the last place either side of the sum of the radii), on one another, or far apart.
+Pair anyPair(std::mt19937& random, int i) {
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    Pair p;
+    p.a.m_radius = uniform(0.005f, 3.0f);
+    p.b.m_radius = uniform(0.005f, 3.0f);
+    if (i % 3 == 0) p.a.m_p.Set(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+    if (i % 5 == 0) p.b.m_p.Set(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
+    p.xfA.Set(b2Vec2(uniform(-500.0f, 500.0f), uniform(-500.0f, 500.0f)), uniform(-7.0f, 7.0f));
+    float gap = p.a.m_radius + p.b.m_radius;
+    const int nudges = std::uniform_int_distribution<int>(-6, 6)(random);
+    for (int k = 0; k < std::abs(nudges); ++k) gap = std::nextafter(gap, nudges > 0 ? 1e9f : -1e9f);
+    if (i % 11 == 0) gap = uniform(0.0f, 1e-6f);
+    if (i % 13 == 0) gap = uniform(0.0f, 20.0f);
+    const float along = uniform(-3.2f, 3.2f);
+    const b2Rot turnB(uniform(-7.0f, 7.0f));
+    const b2Vec2 centreB = b2Mul(p.xfA, p.a.m_p) + gap * b2Vec2(std::cos(along), std::sin(along));
+    p.xfB = b2Transform(centreB - b2Mul(turnB, p.b.m_p), turnB);
+    return p;
+}
+
 TEST(CircleTests, AnswerAsBox2DsOwnRoutinesDoToTheBit) {
     std::mt19937 random(77);
-    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     int touching = 0, near = 0;
     for (int i = 0; i < 200000; ++i) {
-        b2CircleShape a, b;
-        a.m_radius = uniform(0.005f, 3.0f);
-        b.m_radius = uniform(0.005f, 3.0f);
-        if (i % 3 == 0) a.m_p.Set(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
-        if (i % 5 == 0) b.m_p.Set(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f));
-        b2Transform xfA(b2Vec2(uniform(-500.0f, 500.0f), uniform(-500.0f, 500.0f)), b2Rot(uniform(-7.0f, 7.0f)));
-        // B's centre at a distance of about the sum of the radii, nudged by a few units in the last place.
-        const float along = uniform(-3.2f, 3.2f);
-        float gap = a.m_radius + b.m_radius;
-        for (int k = std::uniform_int_distribution<int>(-6, 6)(random); k != 0; k += k > 0 ? -1 : 1)
-            gap = std::nextafter(gap, k > 0 ? 1e9f : -1e9f);
-        if (i % 11 == 0) gap = uniform(0.0f, 1e-6f);  // nearly on top of each other
-        if (i % 13 == 0) gap = uniform(0.0f, 20.0f);
-        const b2Vec2 centreA = b2Mul(xfA, a.m_p);
-        const b2Rot turnB(uniform(-7.0f, 7.0f));
-        const b2Vec2 want = centreA + gap * b2Vec2(std::cos(along), std::sin(along));
-        const b2Transform xfB(want - b2Mul(turnB, b.m_p), turnB);
-
-        const bool theirs = b2TestOverlap(&a, 0, &b, 0, xfA, xfB);
-        ASSERT_EQ(circlesOverlap(a, xfA, b, xfB), theirs) << "pair " << i;
+        const Pair p = anyPair(random, i);
+        const bool theirs = b2TestOverlap(&p.a, 0, &p.b, 0, p.xfA, p.xfB);
+        ASSERT_EQ(circlesOverlap(p.a, p.xfA, p.b, p.xfB), theirs) << "pair " << i;
         touching += theirs;
-        near += std::fabs(b2Distance(centreA, b2Mul(xfB, b.m_p)) - (a.m_radius + b.m_radius)) < 1e-5f;
+        const float apart = b2Distance(b2Mul(p.xfA, p.a.m_p), b2Mul(p.xfB, p.b.m_p));
+        near += std::fabs(apart - (p.a.m_radius + p.b.m_radius)) < 1e-5f;
 
         b2AABB ours, library;
-        circleBox(ours, a, xfA);
-        a.ComputeAABB(&library, xfA, 0);
-        ASSERT_EQ(bits(ours.lowerBound.x), bits(library.lowerBound.x)) << "box " << i;
-        ASSERT_EQ(bits(ours.lowerBound.y), bits(library.lowerBound.y)) << "box " << i;
-        ASSERT_EQ(bits(ours.upperBound.x), bits(library.upperBound.x)) << "box " << i;
-        ASSERT_EQ(bits(ours.upperBound.y), bits(library.upperBound.y)) << "box " << i;
+        circleBox(ours, p.a, p.xfA);
+        p.a.ComputeAABB(&library, p.xfA, 0);
+        ASSERT_TRUE(sameBox(ours, library)) << "pair " << i;
     }
     // Both answers and the edge between them must have been met often.
     EXPECT_GT(touching, 40000);
