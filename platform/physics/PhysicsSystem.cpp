@@ -132,7 +132,8 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
     std::vector<BodyEntry*> order;     ///< the bodies in the order the full look places them
     std::size_t lastContacts = 0;
     float stepLength = 0.02f;
-    bool metSolid = false;  ///< the last full look found a solid collider, which only a full world takes
+    bool metSolid = false;       ///< the last full look found a solid collider, which only a full world takes
+    bool severalShapes = false;  ///< some body has more than one fixture, so two objects may meet twice at once
 
     static World makeWorld() {
         if constexpr (kTriggersOnly) {
@@ -259,6 +260,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         rosterSeen = BodyRoster::current().changes;
         ++stamp;
         metSolid = false;
+        severalShapes = false;
         for (const bool circle : {false, true}) {
             // Making bodies never touches the scene's lists, so they are walked as they stand.
             for (Component* c : circle ? scene.all<CircleCollider>() : scene.all<BoxCollider>()) {
@@ -294,6 +296,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
                 }
             }
             if (e.rigidStamp != stamp) e.rigid = nullptr;  // none, or only one that is switched off
+            severalShapes |= e.fixtures.size() > 1;
             order.push_back(&e);
             place(e);
             ++it;
@@ -382,7 +385,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
     }
 
     void dispatch(Scene& scene) {
-        dropRepeats(begun);
+        if (severalShapes) dropRepeats(begun);  // with one shape a body, each pair of objects begins once
         lastContacts = begun.size();
         for (const Began& c : begun) {
             // Objects destroyed during this frame still have their memory until its end.
@@ -398,6 +401,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         bodies.clear();
         order.clear();
         rosterSeen = ~0ull;
+        severalShapes = false;
         begun.clear();
     }
 };
