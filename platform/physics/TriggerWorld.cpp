@@ -208,7 +208,7 @@ void TriggerWorld::findNewContacts() {
         if (id == kNoProxy) continue;
         // The fat box, so that a pair that may touch later is not missed.
         tree_.query(tree_.fatAABB(id), [this, id](std::int32_t other) {
-            // A box does not pair with itself; when both moved, the pair is found once, from the lower one.
+            // A box does not pair with itself; when both moved, the pair is found once, by the higher one.
             if (other == id || (other > id && tree_.wasMoved(other))) return true;
             pairs_.emplace_back(std::min(other, id), std::max(other, id));
             return true;
