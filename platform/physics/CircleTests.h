@@ -2,6 +2,7 @@
 // Box2D's box around a circle and its overlap test of two circles, written out so that the trigger world's
 // hottest calls are inlined: the same float operations in the same order as the library's, so the same
 // answers to the bit (CircleTests_test holds them against the library).
+// Its steps follow Box2D's, Copyright (c) 2019 Erin Catto, under the MIT licence (packaging/copyright).
 #include <box2d/box2d.h>
 
 namespace engine {

@@ -4,6 +4,7 @@
 // that its ids, its boxes and the order in which a query meets the boxes are those of b2DynamicTree. It is
 // kept in our own code for a node half the size, for inlined queries and for a check of a move that does not
 // leave this file; ProxyTree_test runs it beside b2DynamicTree and compares every answer.
+// Its steps follow Box2D's, Copyright (c) 2019 Erin Catto, under the MIT licence (packaging/copyright).
 #include <box2d/box2d.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Its steps follow Box2D's, Copyright (c) 2019 Erin Catto, under the MIT licence (packaging/copyright).
 #include "platform/physics/TriggerWorld.h"
 
 #include <algorithm>

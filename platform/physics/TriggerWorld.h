@@ -6,6 +6,7 @@
 // order (bodies, fixtures and contacts listed newest first, pairs in the broad phase's order), so that
 // positions and the order of begin-contacts stay the same to the bit. Its calls carry b2World's and b2Body's
 // names, so that one physics pass drives either.
+// Its steps follow Box2D's, Copyright (c) 2019 Erin Catto, under the MIT licence (packaging/copyright).
 #include <box2d/box2d.h>
 
 #include <cstdint>
