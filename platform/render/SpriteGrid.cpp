@@ -28,10 +28,7 @@ int SpriteGrid::cellOf(float v) {
     return static_cast<int>(std::clamp(c, -1.0e6f, 1.0e6f));
 }
 
-void SpriteGrid::add(SpriteRenderer& sprite) {
-    const Vec3 at = sprite.transform().localPosition;
-    const float r = radiusOf(sprite);
-    const int x = cellOf(at.x), z = cellOf(at.z);
+void SpriteGrid::widen(const Vec3& at, float r, int x, int z) {
     if (count_ == 0 && maxX_ < minX_) {
         minY_ = at.y - r;
         maxY_ = at.y + r;
@@ -45,12 +42,69 @@ void SpriteGrid::add(SpriteRenderer& sprite) {
     maxX_ = std::max(maxX_, x);
     minZ_ = std::min(minZ_, z);
     maxZ_ = std::max(maxZ_, z);
-    auto& cell = cells_[key(x, z)];
+}
+
+void SpriteGrid::place(SpriteRenderer& sprite, std::vector<Entry>& cell, std::uint64_t cellKey, const Vec3& at) {
     sprite.grid_ = this;
-    sprite.cell_ = key(x, z);
+    sprite.cell_ = cellKey;
     sprite.slot_ = static_cast<std::uint32_t>(cell.size());
     cell.push_back(Entry{&sprite, at});
     ++count_;
+}
+
+void SpriteGrid::add(SpriteRenderer& sprite) {
+    const Vec3 at = sprite.transform().localPosition;
+    const int x = cellOf(at.x), z = cellOf(at.z);
+    widen(at, radiusOf(sprite), x, z);
+    place(sprite, cells_[key(x, z)], key(x, z), at);
+}
+
+void SpriteGrid::addMany(std::span<SpriteRenderer* const> sprites) {
+    if (sprites.empty()) return;
+    // The cells of the batch first, counted over the box they span, so that each cell is looked up and given
+    // its room once; a batch spread too thin for such a count (far-off places) is filed one by one.
+    struct Filing {
+        Vec3 at;
+        int x, z;
+    };
+    std::vector<Filing> filings(sprites.size());
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        Filing& f = filings[i];
+        f.at = sprites[i]->transform().localPosition;
+        f.x = cellOf(f.at.x);
+        f.z = cellOf(f.at.z);
+        widen(f.at, radiusOf(*sprites[i]), f.x, f.z);
+        x0 = i == 0 ? f.x : std::min(x0, f.x);
+        x1 = i == 0 ? f.x : std::max(x1, f.x);
+        z0 = i == 0 ? f.z : std::min(z0, f.z);
+        z1 = i == 0 ? f.z : std::max(z1, f.z);
+    }
+    const auto width = static_cast<std::size_t>(x1 - x0) + 1, depth = static_cast<std::size_t>(z1 - z0) + 1;
+    if (width > 4 * sprites.size() || depth > 4 * sprites.size() || width * depth > 4 * sprites.size()) {
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            const Filing& f = filings[i];
+            place(*sprites[i], cells_[key(f.x, f.z)], key(f.x, f.z), f.at);
+        }
+        return;
+    }
+    const auto binOf = [&](const Filing& f) {
+        return static_cast<std::size_t>(f.x - x0) * depth + static_cast<std::size_t>(f.z - z0);
+    };
+    std::vector<std::uint32_t> counts(width * depth, 0);
+    for (const Filing& f : filings) ++counts[binOf(f)];
+    std::vector<std::vector<Entry>*> cells(width * depth, nullptr);
+    for (std::size_t b = 0; b < counts.size(); ++b) {
+        if (counts[b] == 0) continue;
+        const int x = x0 + static_cast<int>(b / depth), z = z0 + static_cast<int>(b % depth);
+        std::vector<Entry>& cell = cells_[key(x, z)];
+        cell.reserve(cell.size() + counts[b]);
+        cells[b] = &cell;
+    }
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const Filing& f = filings[i];
+        place(*sprites[i], *cells[binOf(f)], key(f.x, f.z), f.at);
+    }
 }
 
 void SpriteGrid::remove(SpriteRenderer& sprite) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     float largest() const { return maxRadius_; }
 
     void add(SpriteRenderer& sprite);
+    /// Files many sprites at once (a field that has just been made), each cell's room made once: the same
+    /// cells, in the same order, as adding them one by one.
+    void addMany(std::span<SpriteRenderer* const> sprites);
     void remove(SpriteRenderer& sprite);
     /// Lets a sprite go without looking for its cell: for a grid whose parent, and so every sprite in it,
     /// is being destroyed, and which goes itself once the last one has left.
@@ -44,6 +48,9 @@ private:
     };
     static std::uint64_t key(int x, int z);
     static int cellOf(float v);
+    /// Widens the bounds for a sprite of radius `r` at `at`, in cell (`x`, `z`).
+    void widen(const Vec3& at, float r, int x, int z);
+    void place(SpriteRenderer& sprite, std::vector<Entry>& cell, std::uint64_t cellKey, const Vec3& at);
 
     const Transform* parent_;
     std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;

@@ -65,7 +65,18 @@ void SpriteRegistry::file(SpriteRenderer& sprite) {
 }
 
 void SpriteRegistry::fileArrivals() {
-    for (SpriteRenderer* sprite : arriving_) file(*sprite);
+    // Arrivals under one parent come in runs (a field made in one go): each run is filed in one batch.
+    const std::span<SpriteRenderer* const> all(arriving_);
+    for (std::size_t begin = 0; begin < all.size();) {
+        const Transform* parent = all[begin]->transform().parent();
+        std::size_t end = begin + 1;
+        while (end < all.size() && all[end]->transform().parent() == parent) ++end;
+        auto& grid = grids_[parent];
+        if (!grid) grid = std::make_unique<SpriteGrid>(parent);
+        grid->addMany(all.subspan(begin, end - begin));
+        for (std::size_t i = begin; i < end; ++i) all[i]->filed_ = SpriteRenderer::Filed::grid;
+        begin = end;
+    }
     arriving_.clear();
 }
 
