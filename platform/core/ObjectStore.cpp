@@ -138,12 +138,23 @@ void ObjectStore::sweep() {
 
 void ObjectStore::sweepAll() {
     doomed_.clear();
-    compactFrom(
-        components_, 0, [](Component* c) { return c == nullptr || c->isDestroyed(); }, allSlot);
+    // One walk over the objects, reading each destroyed one once: its components' places are emptied and its
+    // memory goes, in creation order. The lists are then closed up over their empty places alone, without
+    // reading what they point to again (a reload frees a cloud field of 35,000).
+    for (auto& o : objects_) {
+        if (!o || !o->isDestroyed()) continue;
+        for (const auto& c : o->components()) {
+            if (c->allSlot_ == Component::kNoSlot) continue;  // a template's: never entered in the lists
+            if (components_[c->allSlot_] == c.get()) components_[c->allSlot_] = nullptr;
+            if (auto& typed = (*c->typeList_)[c->typeSlot_]; typed == c.get()) typed = nullptr;
+        }
+        o.reset();
+    }
+    const auto empty = [](const auto& entry) { return entry == nullptr; };
+    compactFrom(components_, 0, empty, allSlot);
     componentHoles_ = 0;
-    for (auto& [type, list] : byType_) compactFrom(list, 0, gone, typeSlot);
-    compactFrom(
-        objects_, 0, [](const std::unique_ptr<SceneObject>& o) { return o == nullptr || o->isDestroyed(); }, storeSlot);
+    for (auto& [type, list] : byType_) compactFrom(list, 0, empty, typeSlot);
+    compactFrom(objects_, 0, empty, storeSlot);
     objectHoles_ = 0;
 }
 
