@@ -36,13 +36,18 @@ struct CloudsSpawner::Placement {
     /// A cloud of world rotation `rotation` and scale `scale`, at a random place of the field.
     void place(const engine::Quat& rotation, const engine::Vec3& scale, float radius, engine::Vec3& localPosition,
                engine::Quat& localRotation, engine::Vec3& localScale) const {
-        const engine::Vec3 p = engine::Random::insideUnitSphere() * radius;
-        const engine::Quat flat = rotation * faceUp;
-        const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
-        localPosition = toParent * (world - parentPosition) * invScale;
-        localRotation = glm::normalize(toParent * flat);
+        localPosition = randomPlace(radius);
+        localRotation = turned(rotation);
         localScale = scale * invScale;
     }
+    /// A random place of the field, in this object's frame.
+    engine::Vec3 randomPlace(float radius) const {
+        const engine::Vec3 p = engine::Random::insideUnitSphere() * radius;
+        const engine::Vec3 world = centre + engine::Vec3{p.x, 1.0f, p.z};
+        return toParent * (world - parentPosition) * invScale;
+    }
+    /// The local rotation of a cloud of world rotation `rotation`, lying flat.
+    engine::Quat turned(const engine::Quat& rotation) const { return glm::normalize(toParent * (rotation * faceUp)); }
 };
 
 void CloudsSpawner::SpawnClouds() {
@@ -68,11 +73,10 @@ void CloudsSpawner::SpawnClouds() {
         engine::Log::warning(
             fmt::format("CloudsSpawner on '{}' left out {} clouds whose template is missing", object().name, missing));
     const Placement placement(transform(), craftPosition());
+    const engine::Quat flat = placement.turned(engine::identityRotation());  // a copy stands at the origin, not turned
     const auto poseOf = [&](std::size_t, const engine::SceneObject& source) {
-        engine::Scene::FlatPose pose;  // a copy stands at the origin, not turned
-        placement.place(engine::identityRotation(), source.transform().localScale, cloudsSpawnRadius,
-                        pose.localPosition, pose.localRotation, pose.localScale);
-        return pose;
+        return engine::Scene::FlatPose{placement.randomPlace(cloudsSpawnRadius), flat,
+                                       source.transform().localScale * placement.invScale};
     };
     std::vector<engine::Ref<engine::SceneObject>> clouds;
     scene().copyFlat(chosen, object(), poseOf, clouds);
