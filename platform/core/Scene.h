@@ -161,6 +161,7 @@ private:
     std::vector<Handle> spareBuilt_;
     std::vector<Handle> pendingRoots_;
     std::vector<SceneObject*> subtree_;
+    std::vector<SceneObject*> going_;  ///< what a reload destroys, in the order of its last hooks
     ObjectStore::Walk walk_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::pair<int, std::function<void()>>> frameServices_;
