@@ -87,7 +87,9 @@ SceneObject& SceneCopier::copyOneFlat(SceneObject& s, SceneObject& parent) {
         reserved_.push_back(registry.reserve());
         remap_.emplace_back(c->handle().key(), reserved_.back());
     }
-    std::sort(remap_.begin(), remap_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A template's components are made after it, so their keys are mostly in order already.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(remap_.begin(), remap_.end(), byKey)) std::sort(remap_.begin(), remap_.end(), byKey);
     registry.takeReserved(&reserved_);
     SceneObject* copy = nullptr;
     {
