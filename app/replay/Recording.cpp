@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <sstream>
 
 #include "platform/core/FileKind.h"
+#include "platform/core/MersenneTwister.h"
 #include "platform/core/SafeText.h"
 
 namespace {
@@ -267,7 +267,7 @@ void readHeader(Reader& r, Recording& rec) {
     rec.seed = r.u32();
     rec.randomState = r.text("the random state's length", kMaxRandomState);
     std::istringstream in(rec.randomState);
-    std::mt19937 check;
+    engine::MersenneTwister check;  // the generator that will read it
     if (!(in >> check)) r.fail("the random state is damaged");
     rec.adsMode = r.u8();
     if (rec.adsMode > 2) r.fail(fmt::format("ads mode {} is unknown", rec.adsMode));

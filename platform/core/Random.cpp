@@ -1,14 +1,13 @@
 #include "platform/core/Random.h"
 
 #include <cmath>
-#include <random>
 
 #include "platform/core/Context.h"
 
 namespace engine {
 namespace {
 
-std::mt19937& generator() { return Context::current().random().bits; }
+MersenneTwister& generator() { return Context::current().random().bits; }
 
 // Uniform float in [0, 1) built from the generator's bits, independent of library distributions.
 double unit() { return static_cast<double>(generator()() >> 8) / static_cast<double>(1u << 24); }

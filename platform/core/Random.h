@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <random>
 
 #include "platform/core/Math.h"
+#include "platform/core/MersenneTwister.h"
 
 namespace engine {
 
 /// The random generator's state; one per engine context, seeded once per run so that headless runs repeat.
 struct RandomGenerator {
-    std::mt19937 bits{20261223u};
+    MersenneTwister bits{20261223u};
 };
 
 /// The engine's shared uniform random generator, seeded once per run so that headless runs repeat.
