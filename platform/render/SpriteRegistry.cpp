@@ -36,7 +36,7 @@ void SpriteRegistry::disable(SpriteRenderer& sprite) {
             dropFrom(moving_, sprite);
             break;
         case SpriteRenderer::Filed::arriving:
-            dropFrom(arriving_, sprite);
+            leaveArrivals(sprite);
             break;
         case SpriteRenderer::Filed::grid:
             if (SpriteGrid* grid = sprite.grid_) {
@@ -56,6 +56,24 @@ void SpriteRegistry::disable(SpriteRenderer& sprite) {
     if (!sprite.isDestroyed()) left_.push_back(sprite.handle());  // the next frame clears what it saw of it
 }
 
+// Its place is only emptied, so that no other sprite is touched: a field that goes before it was ever
+// filed (a reload in a run that draws nothing) leaves 35,000 of them in a row. The list is closed up once
+// half of it is empty.
+void SpriteRegistry::leaveArrivals(SpriteRenderer& sprite) {
+    const std::uint32_t slot = sprite.slot_;
+    if (slot >= arriving_.size() || arriving_[slot] != &sprite) return;
+    arriving_[slot] = nullptr;
+    if (++arrivalsGone_ * 2 <= arriving_.size()) return;
+    std::size_t kept = 0;
+    for (SpriteRenderer* s : arriving_)
+        if (s) {
+            s->slot_ = static_cast<std::uint32_t>(kept);
+            arriving_[kept++] = s;
+        }
+    arriving_.resize(kept);
+    arrivalsGone_ = 0;
+}
+
 void SpriteRegistry::file(SpriteRenderer& sprite) {
     const Transform* parent = sprite.transform().parent();
     auto& grid = grids_[parent];
@@ -66,6 +84,8 @@ void SpriteRegistry::file(SpriteRenderer& sprite) {
 
 void SpriteRegistry::fileArrivals() {
     // Arrivals under one parent come in runs (a field made in one go): each run is filed in one batch.
+    if (arrivalsGone_ > 0) std::erase(arriving_, nullptr);
+    arrivalsGone_ = 0;
     const std::span<SpriteRenderer* const> all(arriving_);
     for (std::size_t begin = 0; begin < all.size();) {
         const Transform* parent = all[begin]->transform().parent();

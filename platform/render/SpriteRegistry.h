@@ -38,10 +38,12 @@ private:
     void pushTo(std::vector<SpriteRenderer*>& list, SpriteRenderer& sprite);
     void dropFrom(std::vector<SpriteRenderer*>& list, SpriteRenderer& sprite);
     void file(SpriteRenderer& sprite);
+    void leaveArrivals(SpriteRenderer& sprite);
 
     std::uint64_t serials_ = 0;
     std::vector<SpriteRenderer*> moving_;
-    std::vector<SpriteRenderer*> arriving_;
+    std::vector<SpriteRenderer*> arriving_;  ///< with empty places (nullptr) where sprites left before being filed
+    std::size_t arrivalsGone_ = 0;
     std::vector<Handle> left_;
     std::unordered_map<const Transform*, std::unique_ptr<SpriteGrid>> grids_;
 };

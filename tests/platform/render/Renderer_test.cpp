@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/Material.h"
+#include "platform/render/SpriteRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/ui/Graphic.h"
@@ -271,6 +272,36 @@ TEST_F(RendererTest, StaticSpritesAreSeenThroughTheirParentsGridAsIfLookedAtOneB
     camera->transform().localPosition = {0, 25, 0};
     frames(1);
     expectTwinsAlike("perspective");
+}
+
+// Static sprites that leave before the first frame files them (most of a field, then one back): only
+// those still there are filed and seen.
+TEST_F(RendererTest, StaticSpritesThatLeaveBeforeTheyAreFiledAreNeverSeen) {
+    engine::SceneObject& field = scene->create("Field");
+    engine::SceneObject& cloud = scene->createTemplate("cloud");
+    cloud.transform().localRotation = flat;
+    auto& look = cloud.add<engine::SpriteRenderer>();
+    look.size = {0.5f, 0.5f};
+    look.isStatic = true;
+    std::vector<engine::SpriteRenderer*> sprites;
+    for (int i = 0; i < 10; ++i) {
+        const Vec3 at{-4.0f + static_cast<float>(i % 5) * 2.0f, 0, i < 5 ? -3.0f : 3.0f};
+        sprites.push_back(scene->copy(cloud.ref(), at, flat, &field)->get<engine::SpriteRenderer>());
+    }
+    for (int i : {0, 2, 3, 5, 7, 8, 9}) sprites[static_cast<std::size_t>(i)]->setEnabled(false);
+    sprites[8]->setEnabled(true);
+    scene->destroy(sprites[4]->object());
+    frames(1);
+    const std::set<int> seen = {1, 6, 8};
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4) continue;  // destroyed
+        EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->isVisible(), seen.count(i) == 1) << "sprite " << i;
+    }
+    EXPECT_EQ(renderer().cullSprites(*camera), 3);
+    frames(1);
+    const auto& grids = engine::SpriteRegistry::current().grids();
+    ASSERT_EQ(grids.count(&field.transform()), 1u);
+    EXPECT_EQ(grids.at(&field.transform())->size(), 3u) << "only the enabled sprites stay filed";
 }
 
 TEST_F(RendererTest, AStaticSpriteThatLeavesOrMovesIsNoLongerSeenWhereItWas) {
