@@ -132,7 +132,7 @@ void HookDispatcher::retire(SceneObject& object) {
             guarded(c.get(), "onDisable", [&c] { c->onDisable(); });
         }
         if (c->created_) guarded(c.get(), "onDestroy", [&c] { c->onDestroy(); });
-        if (!routines_.empty()) routines_.stopAllOf(*c);
+        if (c->routinesStarted_ && !routines_.empty()) routines_.stopAllOf(*c);
     }
 }
 

@@ -224,7 +224,8 @@ void Scene::reload() {
         going_.insert(going_.end(), subtree_.begin(), subtree_.end());
         if (!routines_.empty())
             for (SceneObject* o : subtree_)
-                for (const auto& c : o->components()) routines_.stopAllOf(*c);
+                for (const auto& c : o->components())
+                    if (c->routinesStarted_) routines_.stopAllOf(*c);
     }
     store_.takePending(pendingRoots_);  // retired right here
     for (SceneObject* o : going_) hooks_.retire(*o);
