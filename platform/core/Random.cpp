@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Bearings.h"
 #include "platform/core/Context.h"
 
 namespace engine {
@@ -31,9 +32,11 @@ float Random::value() { return static_cast<float>(unit()); }
 Vec3 Random::onUnitSphere() {
     // Uniform height and bearing give a uniform point on the sphere (Archimedes).
     const double z = 2.0 * unit() - 1.0;
-    const double phi = 2.0 * 3.14159265358979323846 * unit();
+    const std::uint32_t bearing = generator()() >> 8;  // the same bits as unit() takes
     const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
-    return Vec3{static_cast<float>(r * std::cos(phi)), static_cast<float>(z), static_cast<float>(r * std::sin(phi))};
+    float x = 0.0f, y = 0.0f;
+    Bearings::point(bearing, r, x, y);
+    return Vec3{x, static_cast<float>(z), y};
 }
 
 Vec3 Random::insideUnitSphere() {
