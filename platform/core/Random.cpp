@@ -4,6 +4,7 @@
 
 #include "platform/core/Bearings.h"
 #include "platform/core/Context.h"
+#include "platform/core/CubeRoots.h"
 
 namespace engine {
 namespace {
@@ -40,8 +41,8 @@ Vec3 Random::onUnitSphere() {
 }
 
 Vec3 Random::insideUnitSphere() {
-    const double radius = std::cbrt(unit());
-    return onUnitSphere() * static_cast<float>(radius);
+    const float radius = CubeRoots::of(generator()() >> 8);  // the same bits as unit() takes
+    return onUnitSphere() * radius;
 }
 
 }  // namespace engine
