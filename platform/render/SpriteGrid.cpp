@@ -61,20 +61,30 @@ void SpriteGrid::add(SpriteRenderer& sprite) {
 
 void SpriteGrid::addMany(std::span<SpriteRenderer* const> sprites) {
     if (sprites.empty()) return;
-    // The cells of the batch first, counted over the box they span, so that each cell is looked up and given
-    // its room once; a batch spread too thin for such a count (far-off places) is filed one by one.
+    // The sprites are read in the order given, while the next ones are fetched: a field just made is far
+    // bigger than the caches. The cells are then counted over the box the batch spans, each
+    // looked up and given its room once, and their entries go in sorted by cell (in the order they came
+    // within each), one run per cell; a batch spread too thin for such a count is filed one by one.
     struct Filing {
         Vec3 at;
         int x, z;
+        std::uint32_t rank;  ///< among the batch's sprites of its cell
     };
     std::vector<Filing> filings(sprites.size());
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < kAhead && i < sprites.size(); ++i) __builtin_prefetch(sprites[i]);
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
     for (std::size_t i = 0; i < sprites.size(); ++i) {
+        if (i + kAhead < sprites.size()) __builtin_prefetch(sprites[i + kAhead]);
+        if (i + kAhead / 2 < sprites.size()) __builtin_prefetch(&sprites[i + kAhead / 2]->transform());
+        SpriteRenderer& sprite = *sprites[i];
         Filing& f = filings[i];
-        f.at = sprites[i]->transform().localPosition;
+        f.at = sprite.transform().localPosition;
         f.x = cellOf(f.at.x);
         f.z = cellOf(f.at.z);
-        widen(f.at, radiusOf(*sprites[i]), f.x, f.z);
+        widen(f.at, radiusOf(sprite), f.x, f.z);
+        sprite.grid_ = this;
+        sprite.cell_ = key(f.x, f.z);
         x0 = i == 0 ? f.x : std::min(x0, f.x);
         x1 = i == 0 ? f.x : std::max(x1, f.x);
         z0 = i == 0 ? f.z : std::min(z0, f.z);
@@ -91,20 +101,35 @@ void SpriteGrid::addMany(std::span<SpriteRenderer* const> sprites) {
     const auto binOf = [&](const Filing& f) {
         return static_cast<std::size_t>(f.x - x0) * depth + static_cast<std::size_t>(f.z - z0);
     };
-    std::vector<std::uint32_t> counts(width * depth, 0);
-    for (const Filing& f : filings) ++counts[binOf(f)];
+    std::vector<std::uint32_t> start(width * depth + 1, 0);
+    for (Filing& f : filings) f.rank = start[binOf(f) + 1]++;
     std::vector<std::vector<Entry>*> cells(width * depth, nullptr);
-    for (std::size_t b = 0; b < counts.size(); ++b) {
-        if (counts[b] == 0) continue;
+    cells_.reserve(cells_.size() + std::min(sprites.size(), cells.size()));
+    bool filledBefore = false;  // a cell that held sprites before the batch: theirs come first
+    for (std::size_t b = 0; b < cells.size(); ++b) {
+        const std::uint32_t count = start[b + 1];
+        start[b + 1] += start[b];
+        if (count == 0) continue;
         const int x = x0 + static_cast<int>(b / depth), z = z0 + static_cast<int>(b % depth);
         std::vector<Entry>& cell = cells_[key(x, z)];
-        cell.reserve(cell.size() + counts[b]);
+        filledBefore = filledBefore || !cell.empty();
+        cell.reserve(cell.size() + count);
         cells[b] = &cell;
     }
+    std::vector<Entry> sorted(sprites.size());
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const Filing& f = filings[i];
-        place(*sprites[i], *cells[binOf(f)], key(f.x, f.z), f.at);
+        sorted[start[binOf(f)] + f.rank] = Entry{sprites[i], f.at};
     }
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        if (i + kAhead < sprites.size()) __builtin_prefetch(sprites[i + kAhead], 1);
+        const Filing& f = filings[i];
+        const std::size_t before = filledBefore ? cells[binOf(f)]->size() : 0;
+        sprites[i]->slot_ = static_cast<std::uint32_t>(before + f.rank);
+    }
+    for (std::size_t b = 0; b < cells.size(); ++b)
+        if (cells[b]) cells[b]->insert(cells[b]->end(), sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+    count_ += sprites.size();
 }
 
 void SpriteGrid::remove(SpriteRenderer& sprite) {
