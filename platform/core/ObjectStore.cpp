@@ -80,6 +80,38 @@ bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& 
     return true;
 }
 
+// The walk of `collectSubtree`, marking each object as it is reached: a cloud field is read once, not twice.
+bool ObjectStore::markWholeHierarchy(SceneObject& root, std::vector<SceneObject*>& going,
+                                     std::vector<Component*>& withRoutines) {
+    if (root.isDestroyed()) return false;
+    const std::size_t first = going.size();
+    const auto mark = [&](SceneObject& o) {
+        going.push_back(&o);
+        o.markDestroyed();
+        for (const auto& c : o.components()) {
+            c->markDestroyed();
+            if (c->routinesStarted_) withRoutines.push_back(c.get());
+        }
+    };
+    mark(root);
+    walk_.assign(1, {&root, 0});
+    while (!walk_.empty()) {
+        auto& [o, next] = walk_.back();
+        const auto& children = o->transform().children();
+        if (next == children.size()) {
+            walk_.pop_back();
+            continue;
+        }
+        SceneObject& child = children[next++]->object();
+        mark(child);
+        if (!child.transform().children().empty()) walk_.emplace_back(&child, 0);
+    }
+    doomed_.insert(doomed_.end(), going.begin() + static_cast<std::ptrdiff_t>(first), going.end());
+    pendingDestroy_.push_back(root.handle());
+    anyDestroyed_ = true;
+    return true;
+}
+
 void ObjectStore::takePending(std::vector<Handle>& out) {
     out.clear();
     out.swap(pendingDestroy_);

@@ -40,6 +40,9 @@ public:
     void reserveDestruction(std::size_t objects) { doomed_.reserve(objects); }
     /// Marks an object and its hierarchy destroyed and queues it for removal; false if it already was.
     bool markDestroyed(SceneObject& object, std::vector<SceneObject*>& subtree);
+    /// The same in one walk, for a whole scene going at once: the hierarchy is appended to `going` (depth
+    /// first, a parent before its children) and the components that ever started a routine to `withRoutines`.
+    bool markWholeHierarchy(SceneObject& root, std::vector<SceneObject*>& going, std::vector<Component*>& withRoutines);
     /// The roots queued for removal since the last call (they may have been freed meanwhile: look them up),
     /// swapped into `out`, whose room the queue keeps for the next ones.
     void takePending(std::vector<Handle>& out);

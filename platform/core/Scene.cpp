@@ -212,21 +212,20 @@ void Scene::reload() {
     subtree_.reserve(everything);
     store_.reserveDestruction(everything);
     Registry::current().reserveFree(everything + store_.components().size());
-    // Each root is marked and its routines stopped as `destroy` does; the last hooks then run over the lists
-    // made while marking, in the order the removal of each root would run them, without walking the
-    // hierarchies (a cloud field of 35,000) again. What those hooks destroy in turn goes the usual way.
+    // Each root is marked and its routines stopped as `destroy` does, in one walk of its hierarchy; the last
+    // hooks then run over the list made while marking, in the order the removal of each root would run
+    // them, without walking the hierarchies (a cloud field of 35,000) again. What those hooks destroy in
+    // turn goes the usual way.
     going_.clear();
     going_.reserve(everything);
     for (SceneObject* root : roots()) {
         if (root->keptAcrossReloads()) continue;
-        subtree_.clear();
-        if (!store_.markDestroyed(*root, subtree_)) continue;
-        going_.insert(going_.end(), subtree_.begin(), subtree_.end());
+        withRoutines_.clear();
+        if (!store_.markWholeHierarchy(*root, going_, withRoutines_)) continue;
         if (!routines_.empty())
-            for (SceneObject* o : subtree_)
-                for (const auto& c : o->components())
-                    if (c->routinesStarted_) routines_.stopAllOf(*c);
+            for (Component* c : withRoutines_) routines_.stopAllOf(*c);
     }
+    withRoutines_.clear();
     store_.takePending(pendingRoots_);  // retired right here
     for (SceneObject* o : going_) hooks_.retire(*o);
     going_.clear();

@@ -162,6 +162,7 @@ private:
     std::vector<Handle> pendingRoots_;
     std::vector<SceneObject*> subtree_;
     std::vector<SceneObject*> going_;  ///< what a reload destroys, in the order of its last hooks
+    std::vector<Component*> withRoutines_;
     ObjectStore::Walk walk_;
     std::vector<FrameSystem*> systems_;
     std::vector<std::pair<int, std::function<void()>>> frameServices_;

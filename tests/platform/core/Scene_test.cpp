@@ -383,6 +383,76 @@ TEST_F(SceneTest, ReloadKeepsSurvivorsAndDestroysLateDuplicates) {
     Keeper::instance = {};
 }
 
+namespace {
+/// Waits a frame at a time for as long as it lives.
+class Ticker : public Component {
+public:
+    RoutineHandle ticking;
+
+protected:
+    void onCreate() override { ticking = startRoutine(tick()); }
+
+private:
+    Routine tick() {
+        while (true) co_await NextFrame{};
+    }
+};
+
+/// On its last hooks, notes what it sees of another object and its routine, and takes a kept object along.
+class Witness : public Component {
+public:
+    Ref<Ticker> watched;
+    RoutineHandle watchedRoutine;
+    Ref<SceneObject> takesAlong;
+
+protected:
+    void onDisable() override {
+        journal->push_back(std::string("witness sees ") + (watched ? "the ticker" : "no ticker") + ", its routine " +
+                           (scene().routineRunning(watchedRoutine.id) ? "running" : "stopped"));
+    }
+    void onDestroy() override { scene().destroy(takesAlong); }
+};
+}  // namespace
+
+// A reload marks everything that goes, and stops its routines, before any last hook runs; the hooks then run
+// root by root, a parent before its children; what they destroy in turn (a kept object) goes with the rest.
+TEST_F(SceneTest, AReloadRunsTheLastHooksOfEverythingThatGoesAfterMarkingItAll) {
+    int builds = 0;
+    Ref<SceneObject> kept;
+    scene = std::make_unique<Scene>(*context, [&](Scene& s) {
+        if (++builds > 1) return;
+        SceneObject& keeper = s.create("kept");
+        keeper.add<Recorder>().label = "kept";
+        keeper.keepAcrossReloads();
+        kept = keeper.ref();
+        SceneObject& a = s.create("a");
+        a.add<Recorder>().label = "a";
+        auto& witness = a.add<Witness>();
+        s.create("a1", &a).add<Recorder>().label = "a1";
+        SceneObject& b = s.create("b");
+        b.add<Recorder>().label = "b";
+        witness.watched = Ref<Ticker>(&b.add<Ticker>());
+        witness.takesAlong = kept;
+    });
+    scene->load();
+    auto* witness = scene->findObjectOfType<Witness>();
+    ASSERT_NE(witness, nullptr);
+    witness->watchedRoutine = witness->watched->ticking;  // started as the build ended
+    ASSERT_TRUE(scene->routineRunning(witness->watchedRoutine.id));
+    frames(1);
+    log.clear();
+    scene->requestReload();
+    frames(1);
+    std::erase_if(log, [](const std::string& entry) {  // the frame's own hooks, before the reload
+        return entry.ends_with(".fixed") || entry.ends_with(".update") || entry.ends_with(".late");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"a.disable", "a.destroy", "witness sees no ticker, its routine stopped",
+                                             "a1.disable", "a1.destroy", "b.disable", "b.destroy", "kept.disable",
+                                             "kept.destroy"}));
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
+
 TEST_F(SceneTest, TriggerContactsReachBothSidesEvenWhenOneDestroysItself) {
     SceneObject& a = scene->create("a");
     SceneObject& b = scene->create("b");
