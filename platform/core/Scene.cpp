@@ -209,7 +209,7 @@ void Scene::reload() {
     // The whole scene goes: the lists of what goes are made big enough once, instead of doubling their way
     // up to a cloud field's size and leaving each smaller room behind in the heap.
     const std::size_t everything = store_.objects().size();
-    subtree_.reserve(everything);
+    going_.reserve(everything);
     store_.reserveDestruction(everything);
     Registry::current().reserveFree(everything + store_.components().size());
     // Each root is marked and its routines stopped as `destroy` does, in one walk of its hierarchy; the last
@@ -217,7 +217,6 @@ void Scene::reload() {
     // them, without walking the hierarchies (a cloud field of 35,000) again. What those hooks destroy in
     // turn goes the usual way.
     going_.clear();
-    going_.reserve(everything);
     for (SceneObject* root : roots()) {
         if (root->keptAcrossReloads()) continue;
         withRoutines_.clear();
