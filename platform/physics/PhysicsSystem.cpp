@@ -244,8 +244,10 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         if (BodyRoster::current().changes != rosterSeen) return false;
         for (BodyEntry* e : order) {
             if (e->owner->isDestroyed()) return false;
+            // Every fixture sits on the body's own object, so one scale serves them all.
+            const Vec3 scale = e->owner->transform().lossyScale();
             for (const FixtureEntry& f : e->fixtures)
-                if (!(keyOf(*f.source, f.key.circle, f.source->transform().lossyScale()) == f.key)) return false;
+                if (!(keyOf(*f.source, f.key.circle, scale) == f.key)) return false;
         }
         for (BodyEntry* e : order) place(*e);
         return true;
@@ -363,7 +365,7 @@ struct Bodies final : public Pass, public b2ContactListener, public TriggerWorld
         for (BodyEntry* e : order) {
             Rigidbody* rb = e->moving;  // nothing runs between placing and here that could destroy it
             if (!rb) continue;
-            Transform& t = rb->transform();
+            Transform& t = e->owner->transform();  // the Rigidbody's own object, reached without a call
             const b2Vec2 bp = e->body->GetPosition();
             const b2Vec2 v = e->body->GetLinearVelocity();
             const bool still = !t.parent() && same(t.localPosition.x, bp.x) && same(t.localPosition.z, bp.y);
