@@ -52,6 +52,9 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerBegin(SceneObject& /*other*/) {}
+    /// Engine use, no hook of the game: it was just marked destroyed, before any of its last hooks run (a
+    /// piece that keeps state for it elsewhere, the shared particle store, hears of it at once).
+    virtual void destroyMarked() {}
 
 private:
     friend class Scene;

@@ -73,7 +73,10 @@ bool ObjectStore::markDestroyed(SceneObject& object, std::vector<SceneObject*>& 
     doomed_.insert(doomed_.end(), subtree.begin(), subtree.end());
     for (SceneObject* o : subtree) {
         o->markDestroyed();
-        for (const auto& c : o->components()) c->markDestroyed();
+        for (const auto& c : o->components()) {
+            c->markDestroyed();
+            c->destroyMarked();
+        }
     }
     pendingDestroy_.push_back(object.handle());
     anyDestroyed_ = true;

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleField.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Context.h"
 #include "platform/core/Scene.h"
@@ -21,6 +22,7 @@ std::uint32_t ParticleField::join(ParticleSystem& system) {
         emitters_.emplace_back();
     }
     emitters_[index] = Emitter{&system};
+    touch(index);
     serve(system.scene());
     return index;
 }
@@ -33,10 +35,10 @@ void ParticleField::serve(Scene& scene) {
 
 void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch) {
     // A batch that has not aged yet, of the same emitter at the same place and speed, is the same burst.
-    const bool joins = !batches_.empty() && batches_.back().emitter == emitter && batches_.back().origin == origin &&
-                       batches_.back().speed == speed && batches_.back().age == 0.0f &&
-                       batches_.back().travel == 0.0f &&
-                       batches_.back().first + batches_.back().count == launches_.size();
+    const Batch* last = lastLive_ != kNone ? &batches_[lastLive_] : nullptr;
+    const bool joins = last && last->emitter == emitter && last->origin == origin && last->speed == speed &&
+                       flights_[last->flight].age == 0.0f && flights_[last->flight].travel == 0.0f &&
+                       last->first + last->count == launches_.size();
     if (!joins) {
         Batch b;
         b.emitter = emitter;
@@ -44,48 +46,208 @@ void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, 
         b.origin = origin;
         b.speed = speed;
         batches_.push_back(b);
+        lastLive_ = static_cast<std::uint32_t>(batches_.size() - 1);
     }
     launches_.push_back(launch);
-    ++batches_.back().count;
+    ++batches_[lastLive_].count;
     ++emitters_[emitter].live;
     ++live_;
 }
 
 void ParticleField::refreshEmitters() {
+    // The systems that told of a change, and those that streamed: a stream may be stopped by its field.
+    for (const std::uint32_t i : streaming_) touch(i);
+    looking_.swap(touched_);
+    touched_.clear();
     streaming_.clear();
     settling_.clear();
-    for (std::uint32_t i = 0; i < emitters_.size(); ++i) {
-        Emitter& e = emitters_[i];
-        if (e.gone) continue;
-        const ParticleSystem* s = e.system;
-        e.gone = s == nullptr || s->isDestroyed();
-        e.ages = !e.gone && s->runsNow();
-        e.streams = e.ages && s->emitting;  // nothing runs between here and the streams that could change it
-        e.lifetime = e.gone ? 0.0f : s->lifetime;
-        if (e.gone) settling_.push_back(i);
-        if (e.streams) streaming_.push_back(i);
+    for (const std::uint32_t i : looking_) {
+        emitters_[i].touched = false;
+        refresh(i);
     }
+    std::sort(streaming_.begin(), streaming_.end());  // the streams run in the order of their places
+}
+
+void ParticleField::refresh(std::uint32_t i) {
+    Emitter& e = emitters_[i];
+    if (e.gone) return;  // a free place
+    const ParticleSystem* s = e.system;
+    const bool aged = e.ages;
+    const float lifetime = e.lifetime;
+    e.gone = s == nullptr || s->isDestroyed();
+    e.ages = !e.gone && s->runsNow();
+    e.streams = e.ages && s->emitting;  // nothing runs between here and the streams that could change it
+    e.lifetime = e.gone ? 0.0f : s->lifetime;
+    // Its batches' cohorts age every pass and fade at the lifetime they were formed with.
+    if (e.live > 0 && (e.gone || (aged && (!e.ages || e.lifetime != lifetime)))) {
+        e.detach = true;
+        anyDetached_ = true;
+    }
+    if (e.gone) settling_.push_back(i);
+    if (e.streams) streaming_.push_back(i);
+}
+
+std::uint32_t ParticleField::newFlight(const ParticleFlight& f) {
+    if (freeFlights_.empty()) {
+        flights_.push_back(f);
+        return static_cast<std::uint32_t>(flights_.size() - 1);
+    }
+    const std::uint32_t i = freeFlights_.back();
+    freeFlights_.pop_back();
+    flights_[i] = f;
+    return i;
+}
+
+void ParticleField::drop(std::uint32_t at) {
+    Batch& b = batches_[at];
+    Emitter& e = emitters_[b.emitter];
+    e.live -= b.count;
+    live_ -= b.count;
+    if (e.live == 0 && !e.gone) {
+        e.finished = true;
+        settling_.push_back(b.emitter);
+    }
+    if (b.loose) freeFlights_.push_back(b.flight);
+    b.loose = false;
+    b.flight = 0;
+    b.count = 0;
+    ++emptyBatches_;
+    while (lastLive_ != kNone && batches_[lastLive_].count == 0) lastLive_ = lastLive_ == 0 ? kNone : lastLive_ - 1;
+}
+
+// Rare (an effect destroyed or switched off mid-burst): one walk over every batch.
+void ParticleField::detachBatches() {
+    if (!anyDetached_) return;
+    anyDetached_ = false;
+    for (std::uint32_t at = 0; at < batches_.size(); ++at) {
+        Batch& b = batches_[at];
+        if (b.count == 0 || !emitters_[b.emitter].detach) continue;
+        if (emitters_[b.emitter].gone) {
+            drop(at);
+        } else if (!b.loose && b.flight != 0) {
+            b.flight = newFlight(flights_[b.flight]);
+            b.loose = true;
+            loose_.push_back(at);
+        }
+    }
+    for (const std::uint32_t i : looking_) emitters_[i].detach = false;
+}
+
+void ParticleField::formCohorts() {
+    // The batches that have not aged, oldest first: those whose effects age now share this pass's new
+    // flight; those whose effects do not stay waiting at the end, or go on their own once newer batches
+    // have aged past them.
+    const auto n = static_cast<std::uint32_t>(batches_.size());
+    std::uint32_t lastAgeing = kNone;
+    for (std::uint32_t at = n; at-- > pending_;) {
+        if (batches_[at].count > 0 && emitters_[batches_[at].emitter].ages) {
+            lastAgeing = at;
+            break;
+        }
+    }
+    if (lastAgeing == kNone) return;
+    std::size_t open = cohorts_.size();  // none yet
+    for (std::uint32_t at = pending_; at <= lastAgeing; ++at) {
+        Batch& b = batches_[at];
+        if (b.count == 0) continue;
+        const Emitter& e = emitters_[b.emitter];
+        if (!e.ages) {
+            b.flight = newFlight(ParticleFlight{});
+            b.loose = true;
+            loose_.push_back(at);
+            open = cohorts_.size();
+            continue;
+        }
+        if (open == cohorts_.size()) cohorts_.push_back(Cohort{newFlight(ParticleFlight{}), at, at, e.lifetime});
+        Cohort& c = cohorts_[open];
+        b.flight = c.flight;
+        c.end = at + 1;
+        c.firstFade = std::min(c.firstFade, e.lifetime);
+    }
+    pending_ = lastAgeing + 1;
+}
+
+void ParticleField::ageLoose(float dt) {
+    std::size_t kept = 0;
+    for (const std::uint32_t at : loose_) {
+        const Batch& b = batches_[at];
+        if (b.count == 0 || !b.loose) continue;  // dropped since
+        const Emitter& e = emitters_[b.emitter];
+        ParticleFlight& f = flights_[b.flight];
+        if (e.ages) f.ageBy(dt);
+        if (e.gone || (e.ages && f.age >= e.lifetime)) {
+            drop(at);
+            continue;
+        }
+        loose_[kept++] = at;
+    }
+    loose_.resize(kept);
+}
+
+bool ParticleField::fadeCohort(Cohort& c) {
+    const float age = flights_[c.flight].age;
+    float firstFade = std::numeric_limits<float>::infinity();
+    std::uint32_t begin = kNone, end = 0;
+    for (std::uint32_t at = c.begin; at < c.end; ++at) {
+        const Batch& b = batches_[at];
+        if (b.count == 0 || b.loose) continue;  // not of this flight (any more)
+        const float lifetime = emitters_[b.emitter].lifetime;
+        if (age >= lifetime) {
+            drop(at);
+            continue;
+        }
+        firstFade = std::min(firstFade, lifetime);
+        if (begin == kNone) begin = at;
+        end = at + 1;
+    }
+    if (begin == kNone) return false;
+    c.begin = begin;
+    c.end = end;
+    c.firstFade = firstFade;
+    return true;
+}
+
+void ParticleField::ageCohorts(float dt) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cohorts_.size(); ++i) {
+        Cohort c = cohorts_[i];
+        flights_[c.flight].ageBy(dt);
+        if (flights_[c.flight].age >= c.firstFade && !fadeCohort(c)) {
+            freeFlights_.push_back(c.flight);
+            continue;
+        }
+        cohorts_[kept++] = c;
+    }
+    cohorts_.resize(kept);
 }
 
 void ParticleField::ageBatches(float dt) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < batches_.size(); ++i) {
-        Batch& b = batches_[i];
-        Emitter& e = emitters_[b.emitter];
-        if (e.ages) b.ageBy(dt);
-        if (e.gone || (e.ages && b.age >= e.lifetime)) {
-            e.live -= b.count;
-            live_ -= b.count;
-            if (e.live == 0 && !e.gone) {
-                e.finished = true;
-                settling_.push_back(b.emitter);
-            }
-            continue;
-        }
-        if (kept != i) batches_[kept] = b;
-        ++kept;
+    detachBatches();
+    formCohorts();
+    ageLoose(dt);
+    ageCohorts(dt);
+    compactBatches();
+}
+
+void ParticleField::compactBatches() {
+    if (emptyBatches_ * 2 <= batches_.size()) return;
+    const auto n = static_cast<std::uint32_t>(batches_.size());
+    newPlace_.resize(std::size_t{n} + 1);
+    std::uint32_t at = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        newPlace_[i] = at;
+        if (batches_[i].count > 0) batches_[at++] = batches_[i];
     }
-    batches_.resize(kept);
+    newPlace_[n] = at;
+    batches_.resize(at);
+    emptyBatches_ = 0;
+    for (Cohort& c : cohorts_) {
+        c.begin = newPlace_[c.begin];
+        c.end = newPlace_[c.end];
+    }
+    for (std::uint32_t& l : loose_) l = newPlace_[l];  // every one has particles: dropped ones left the list
+    pending_ = newPlace_[pending_];
+    if (lastLive_ != kNone) lastLive_ = newPlace_[lastLive_];
 }
 
 void ParticleField::compactLaunches() {

@@ -16,6 +16,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::onEnable() {
     emitter_.on = true;
+    told();
     if (playOnEnable) play();
 }
 
@@ -25,6 +26,7 @@ void ParticleSystem::play() {
         field_ = &ParticleField::current();
         emitter_.index = field_->join(*this);
     }
+    told();
     emit(burstCount);
 }
 
@@ -73,7 +75,8 @@ std::vector<ParticleSystem::Particle> ParticleSystem::liveParticles() const {
         if (b.emitter != emitter_.index) continue;
         for (const ParticleField::Launch& launch : field.launches(b)) {
             Particle p;
-            static_cast<ParticleFlight&>(p) = b;
+            static_cast<ParticleFlight&>(p) = field.flight(b);
+            p.origin = b.origin;
             p.direction = b.direction(launch);
             out.push_back(p);
         }

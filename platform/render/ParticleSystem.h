@@ -32,18 +32,25 @@ public:
     /// effect that leaves nothing behind once it is over.
     bool destroyWhenDone = false;
 
-    /// A puff: its flight, and the velocity it was emitted with.
+    /// A puff: its flight, where and with what velocity it was emitted.
     struct Particle : ParticleFlight {
+        Vec3 origin{0.0f};     ///< world, where it was emitted
         Vec3 direction{0.0f};  ///< world units per second when emitted
 
-        Vec3 position() const { return at(direction); }
+        Vec3 position() const { return origin + direction * travel; }
         Vec3 velocity() const { return direction * pace; }
     };
     std::vector<Particle> particles;  ///< its own particles; empty when it uses the shared store
+    /// A stream runs (set by `play` when it has an emission rate). The shared store reads it, and
+    /// `lifetime`, when the system plays, stops, starts, is enabled or disabled, and every frame while it
+    /// streams: start a stream with `play` and change a lifetime before it plays.
     bool emitting = false;
 
     void play();
-    void stop() { emitting = false; }
+    void stop() {
+        emitting = false;
+        told();
+    }
     bool isPlaying() const;
     /// Its particles as they are now, wherever they live.
     std::vector<Particle> liveParticles() const;
@@ -53,9 +60,16 @@ public:
 
 protected:
     void onEnable() override;
-    void onStart() override { emitter_.started = true; }
+    void onStart() override {
+        emitter_.started = true;
+        told();
+    }
     void onUpdate() override;
-    void onDisable() override { emitter_.on = false; }
+    void onDisable() override {
+        emitter_.on = false;
+        told();
+    }
+    void destroyMarked() override { told(); }
 
 private:
     friend class ParticleField;
@@ -73,6 +87,10 @@ private:
     };
     /// `runs()`, from its own fields: on between its enabling and disabling, which its object's state follows.
     bool runsNow() const { return emitter_.started && emitter_.on && !isDestroyed(); }
+    /// Its state changed: the shared store reads it at its next pass.
+    void told() {
+        if (emitter_.index != Emitter::kNone) field_->touch(emitter_.index);
+    }
     void emit(int count);
     /// A stream's particles for `dt` seconds.
     void stream(float dt);

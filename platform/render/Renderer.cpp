@@ -426,7 +426,7 @@ void Renderer::collectParticles(Scene& scene, const View& view) {
     for (const ParticleField::Batch& b : field.batches())
         if (const ParticleSystem* system = shown[b.emitter])
             for (const ParticleField::Launch& launch : field.launches(b))
-                draw(*system, b.at(b.direction(launch)), b.age);
+                draw(*system, field.at(b, launch), field.flight(b).age);
 }
 
 int Renderer::cullSprites(const Camera& camera) {

@@ -54,6 +54,38 @@ TEST_F(ParticleSystemTest, AStreamInTheSharedStoreFlowsExactlyLikeOneOfItsOwn) {
     EXPECT_EQ(own.back(), 1.0f) << "a stream plays on";
 }
 
+// Bursts that start ageing together share one flight in the store: one of them with a shorter life, one
+// switched off mid-flight and on again, one destroyed mid-flight must each still fly and fade as alone.
+TEST_F(ParticleSystemTest, BurstsThatAgeTogetherInTheSharedStoreStillEachFlyAndFadeAsAlone) {
+    auto story = [this](bool shared) {
+        Random::seed(7);
+        ParticleSystem& a = burst("a", shared);
+        ParticleSystem& brief = burst("brief", shared);
+        brief.lifetime = 0.06f;
+        frames(1);
+        ParticleSystem& late = burst("late", shared);
+        late.lifetime = 0.3f;
+        std::vector<float> seen;
+        for (int frame = 0; frame < 12; ++frame) {
+            if (frame == 1) a.object().setActive(false);
+            if (frame == 3) a.object().setActive(true);  // bursts again beside its frozen puffs
+            if (frame == 4) scene->destroy(brief.object());
+            for (const ParticleSystem* fx : {&a, &late})
+                for (const auto& p : fx->liveParticles())
+                    seen.insert(seen.end(), {p.position().x, p.position().z, p.age});
+            seen.push_back(static_cast<float>(a.liveParticles().size() + late.liveParticles().size()));
+            frames(1);
+        }
+        scene->destroy(a.object());
+        scene->destroy(late.object());
+        frames(1);
+        return seen;
+    };
+    const std::vector<float> own = story(false);
+    EXPECT_EQ(story(true), own);
+    EXPECT_EQ(ParticleField::current().size(), 0u);
+}
+
 TEST_F(ParticleSystemTest, AnEffectThatGoesWhenDoneGoesWithItsLastParticleAndNotBefore) {
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "shared store" : "own particles");
