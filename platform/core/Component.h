@@ -13,6 +13,7 @@ namespace engine {
 class SceneObject;
 class Scene;
 class Transform;
+struct TypeList;
 
 /// A piece of behaviour attached to one scene object. Every hook is optional; the engine calls them in
 /// the frame order: onStart (once, before the first update), onFixedStep, onTriggerBegin, onUpdate,
@@ -76,7 +77,7 @@ private:
     bool routinesStarted_ = false;  ///< it started a routine once: stopping its routines has something to look up
     SceneObject* object_ = nullptr;
     // Places in the scene's lists of every component and of its exact type (none while not entered).
-    std::vector<Component*>* typeList_ = nullptr;
+    TypeList* typeList_ = nullptr;
     std::uint32_t allSlot_ = kNoSlot;
     std::uint32_t typeSlot_ = kNoSlot;
     const ComponentClass* class_ = nullptr;  ///< set as it is attached

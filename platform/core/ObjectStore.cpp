@@ -58,8 +58,8 @@ void ObjectStore::add(Component& c) {
         lastTypeList_ = &byType_[std::type_index(*lastType_)];  // map nodes never move: the list stays put
     }
     c.typeList_ = lastTypeList_;
-    c.typeSlot_ = static_cast<std::uint32_t>(lastTypeList_->size());
-    lastTypeList_->push_back(&c);
+    c.typeSlot_ = static_cast<std::uint32_t>(lastTypeList_->items.size());
+    lastTypeList_->items.push_back(&c);
 }
 
 void ObjectStore::reserve(std::size_t objects, std::size_t components) {
@@ -129,20 +129,21 @@ void ObjectStore::sweep() {
         sweepAll();  // a reload: walking every list once is cheaper than finding each place
         return;
     }
-    std::vector<std::pair<std::vector<Component*>*, std::uint32_t>> firstOfType;  // a handful of types
     for (SceneObject* o : doomed_) {
         for (const auto& c : o->components()) {
-            if (c->allSlot_ == Component::kNoSlot) continue;  // a template's: never entered in the lists
-            if (components_[c->allSlot_] == c.get()) {
-                components_[c->allSlot_] = nullptr;
-                ++componentHoles_;
+            if (c->allSlot_ == Component::kNoSlot) continue;    // a template's: never entered in the lists
+            if (components_[c->allSlot_] != c.get()) continue;  // met already: its object is in the list twice
+            components_[c->allSlot_] = nullptr;
+            ++componentHoles_;
+            auto at = std::find_if(doomedTypes_.begin(), doomedTypes_.end(),
+                                   [&c](const DoomedType& entry) { return entry.list == c->typeList_; });
+            if (at == doomedTypes_.end()) {
+                doomedTypes_.push_back(DoomedType{c->typeList_, c->typeSlot_, c->typeSlot_, 1});
+                continue;
             }
-            auto at = std::find_if(firstOfType.begin(), firstOfType.end(),
-                                   [&c](const auto& entry) { return entry.first == c->typeList_; });
-            if (at == firstOfType.end())
-                firstOfType.emplace_back(c->typeList_, c->typeSlot_);
-            else
-                at->second = std::min(at->second, c->typeSlot_);
+            at->first = std::min(at->first, c->typeSlot_);
+            at->last = std::max(at->last, c->typeSlot_);
+            ++at->count;
         }
     }
     // The components' lists first: their memory goes with their objects'. The list of all of them is
@@ -152,7 +153,8 @@ void ObjectStore::sweep() {
             components_, 0, [](Component* c) { return c == nullptr; }, allSlot);
         componentHoles_ = 0;
     }
-    for (auto& [list, first] : firstOfType) compactFrom(*list, first, gone, typeSlot);
+    for (const DoomedType& t : doomedTypes_) sweepType(*t.list, t.first, t.last, t.count);
+    doomedTypes_.clear();
     // Then the objects' memory, leaving empty places: the list is closed up only once half of it is
     // empty, so that an explosion's removal does not move every object made after it. The places are
     // read first: an object destroyed before its parent is in the list twice.
@@ -171,6 +173,23 @@ void ObjectStore::sweep() {
     }
 }
 
+void ObjectStore::sweepType(TypeList& list, std::uint32_t first, std::uint32_t last, std::uint32_t count) {
+    if (first == list.head && last - first + 1 == count) {
+        // The oldest went, side by side (a frame's finished effects): nothing after them moves.
+        list.head += count;
+        if (std::size_t{list.head} * 2 > list.items.size()) closeUpFront(list);
+        return;
+    }
+    compactFrom(list.items, first, gone, typeSlot);
+}
+
+void ObjectStore::closeUpFront(TypeList& list) {
+    if (list.head == 0) return;
+    list.items.erase(list.items.begin(), list.items.begin() + list.head);
+    list.head = 0;
+    for (std::uint32_t i = 0; i < list.items.size(); ++i) list.items[i]->typeSlot_ = i;
+}
+
 void ObjectStore::sweepAll() {
     doomed_.clear();
     // One walk over the objects, reading each destroyed one once: its components' places are emptied and its
@@ -181,14 +200,25 @@ void ObjectStore::sweepAll() {
         for (const auto& c : o->components()) {
             if (c->allSlot_ == Component::kNoSlot) continue;  // a template's: never entered in the lists
             if (components_[c->allSlot_] == c.get()) components_[c->allSlot_] = nullptr;
-            if (auto& typed = (*c->typeList_)[c->typeSlot_]; typed == c.get()) typed = nullptr;
+            if (auto& typed = c->typeList_->items[c->typeSlot_]; typed == c.get()) typed = nullptr;
         }
         o.reset();
     }
     const auto empty = [](const auto& entry) { return entry == nullptr; };
     compactFrom(components_, 0, empty, allSlot);
     componentHoles_ = 0;
-    for (auto& [type, list] : byType_) compactFrom(list, 0, empty, typeSlot);
+    for (auto& [type, list] : byType_) {
+        // Its removed front goes too: the survivors take their places from the start.
+        std::uint32_t at = 0;
+        for (std::size_t i = list.head; i < list.items.size(); ++i) {
+            if (Component* c = list.items[i]) {
+                c->typeSlot_ = at;
+                list.items[at++] = c;
+            }
+        }
+        list.items.resize(at);
+        list.head = 0;
+    }
     compactFrom(objects_, 0, empty, storeSlot);
     objectHoles_ = 0;
 }
@@ -218,10 +248,9 @@ std::size_t ObjectStore::objectCount() const {
         objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->isTemplate() && !o->isDestroyed(); }));
 }
 
-const std::vector<Component*>& ObjectStore::ofType(const std::type_info& type) const {
-    static const std::vector<Component*> none;
+std::span<Component* const> ObjectStore::ofType(const std::type_info& type) const {
     auto it = byType_.find(std::type_index(type));
-    return it == byType_.end() ? none : it->second;
+    return it == byType_.end() ? std::span<Component* const>{} : it->second.live();
 }
 
 void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -13,6 +14,16 @@ namespace engine {
 
 class Component;
 class Scene;
+
+/// The live components of one exact type, in creation order. Its oldest ones go first as often as not
+/// (effects end in the order they began), so a removed front is passed over rather than closed up at
+/// once: its room is given back once it is half of the list.
+struct TypeList {
+    std::vector<Component*> items;  ///< from `head` on
+    std::uint32_t head = 0;         ///< places before it are gone
+
+    std::span<Component* const> live() const { return {items.data() + head, items.size() - head}; }
+};
 
 /// The scene's objects and components: every one in creation order, the components also by exact type
 /// and in the lists of those that may still want each per-frame hook. Destruction is marked at once
@@ -64,10 +75,10 @@ public:
     /// Every live component in creation order, with empty places (nullptr) where destroyed ones were.
     const std::vector<Component*>& components() const { return components_; }
     /// Live components of exactly this type (active or not, never templates'), in creation order.
-    const std::vector<Component*>& ofType(const std::type_info& type) const;
+    std::span<Component* const> ofType(const std::type_info& type) const;
     std::vector<Component*>& hookList(Hook hook) { return hookLists_[static_cast<int>(hook)]; }
     /// The lists of each exact type, in no particular order of types.
-    const std::unordered_map<std::type_index, std::vector<Component*>>& typeLists() const { return byType_; }
+    const std::unordered_map<std::type_index, TypeList>& typeLists() const { return byType_; }
 
     /// Room for walking a hierarchy: the objects on the way down and the next child of each.
     using Walk = std::vector<std::pair<SceneObject*, std::size_t>>;
@@ -81,13 +92,23 @@ private:
     static std::uint32_t& allSlot(Component* c);
     static std::uint32_t& typeSlot(Component* c);
     static std::uint32_t& storeSlot(const std::unique_ptr<SceneObject>& o);
+    /// Drops a type's components marked destroyed: `count` of them, the first at `first`, the last at `last`.
+    static void sweepType(TypeList& list, std::uint32_t first, std::uint32_t last, std::uint32_t count);
+    /// Gives back the room of a type's removed front.
+    static void closeUpFront(TypeList& list);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::size_t componentHoles_ = 0;
     std::size_t objectHoles_ = 0;
     std::vector<Component*> hookLists_[3];
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::unordered_map<std::type_index, TypeList> byType_;
+    /// Room for the types of a sweep's components: where the first and last of each went, and how many.
+    struct DoomedType {
+        TypeList* list;
+        std::uint32_t first, last, count;
+    };
+    std::vector<DoomedType> doomedTypes_;
     std::vector<Handle> pendingDestroy_;
     std::vector<SceneObject*> doomed_;        ///< every object marked destroyed since the last sweep
     std::vector<std::uint32_t> doomedSlots_;  ///< room for their places in the list of objects
@@ -95,7 +116,7 @@ private:
     bool anyDestroyed_ = false;
     // Builds add long runs of one type (a cloud field): the list is looked up only when the type changes.
     const std::type_info* lastType_ = nullptr;
-    std::vector<Component*>* lastTypeList_ = nullptr;
+    TypeList* lastTypeList_ = nullptr;
 };
 
 }  // namespace engine

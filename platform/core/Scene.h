@@ -102,7 +102,7 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     /// Live components of exactly type T (active or not, never templates'), in creation order.
     template <class T>
-    const std::vector<Component*>& all() const {
+    std::span<Component* const> all() const {
         return store_.ofType(typeid(T));
     }
 
@@ -177,7 +177,8 @@ template <class T>
 T* Scene::findObjectOfType(bool includeInactive) const {
     // One look at each exact type decides for all of its components; the first made among them wins.
     Component* first = nullptr;
-    for (const auto& [type, list] : store_.typeLists()) {
+    for (const auto& [type, typeList] : store_.typeLists()) {
+        const auto list = typeList.live();
         if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
         for (Component* c : list)
             if (!c->isDestroyed() && (includeInactive || c->object().activeInHierarchy())) {
@@ -192,7 +193,8 @@ template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<Component*> found;
     int kinds = 0;
-    for (const auto& [type, list] : store_.typeLists()) {
+    for (const auto& [type, typeList] : store_.typeLists()) {
+        const auto list = typeList.live();
         if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
         ++kinds;
         for (Component* c : list)

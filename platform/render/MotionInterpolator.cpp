@@ -43,8 +43,8 @@ void MotionInterpolator::stepBegins(Scene& scene) {
     for (SpriteRenderer* sprite : registry.moving()) track(sprite->transform().root());
     for (const auto& [parent, grid] : registry.grids())
         if (parent) track(const_cast<Transform&>(*parent).root());
-    for (const auto* list : {&scene.all<Camera>(), &scene.all<QuadRenderer>()})
-        for (Component* c : *list)
+    for (const auto list : {scene.all<Camera>(), scene.all<QuadRenderer>()})
+        for (Component* c : list)
             if (c->isActiveAndEnabled()) track(c->transform().root());
     // Roots no longer drawn are forgotten (their transforms may be gone by the next step).
     std::erase_if(motions_, [this](const auto& entry) { return entry.second.began != step_; });
