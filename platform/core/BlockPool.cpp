@@ -73,6 +73,9 @@ void* BlockPool::allocate(std::size_t bytes) {
     if (!block) return pool.carve(sizeOfClass(c));
     VERDAX_UNPOISON(block, sizeOfClass(c));
     pool.free[c] = block->next;
+    // The next block of this size was freed long ago as often as not (an effect that ended): its link is
+    // read by the next allocation, which then need not wait for it.
+    if (pool.free[c]) __builtin_prefetch(pool.free[c]);
     return block;
 }
 

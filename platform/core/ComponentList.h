@@ -28,6 +28,9 @@ public:
     void reserve(std::size_t count);
 
 private:
+    static Owned* allocate(std::uint32_t count);
+    static void release(Owned* list, std::uint32_t count);
+
     Owned* data_ = &first_;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 1;
