@@ -130,7 +130,9 @@ void ObjectStore::sweep() {
         return;
     }
     for (SceneObject* o : doomed_) {
+        o->registry_->prefetch(o->handle_);  // released once the lists are done with it
         for (const auto& c : o->components()) {
+            c->registry_->prefetch(c->handle_);
             if (c->allSlot_ == Component::kNoSlot) continue;    // a template's: never entered in the lists
             if (components_[c->allSlot_] != c.get()) continue;  // met already: its object is in the list twice
             components_[c->allSlot_] = nullptr;

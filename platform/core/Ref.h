@@ -32,6 +32,10 @@ public:
         return s.generation == handle.generation ? s.object : nullptr;
     }
     std::size_t liveCount() const { return live_; }
+    /// Asks for a handle's slot to be fetched ahead of its release (a sweep of a swarm's cold objects).
+    void prefetch(Handle handle) const {
+        if (handle.index < slots_.size()) __builtin_prefetch(&slots_[handle.index], 1);
+    }
 
     /// Room for this many more live objects without growing the table on the way.
     void reserveRoom(std::size_t more);
