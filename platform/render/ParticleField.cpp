@@ -1,6 +1,7 @@
 #include "platform/render/ParticleField.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "platform/core/Context.h"
@@ -33,7 +34,8 @@ void ParticleField::serve(Scene& scene) {
     scene.addFrameService([this] { update(); });  // the context, and so this store, outlives its scenes
 }
 
-void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch) {
+std::span<ParticleField::Launch> ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed,
+                                                    std::uint32_t count) {
     // A batch that has not aged yet, of the same emitter at the same place and speed, is the same burst.
     const Batch* last = lastLive_ != kNone ? &batches_[lastLive_] : nullptr;
     const bool joins = last && last->emitter == emitter && last->origin == origin && last->speed == speed &&
@@ -48,10 +50,14 @@ void ParticleField::add(std::uint32_t emitter, const Vec3& origin, float speed, 
         batches_.push_back(b);
         lastLive_ = static_cast<std::uint32_t>(batches_.size() - 1);
     }
-    launches_.push_back(launch);
-    ++batches_[lastLive_].count;
-    ++emitters_[emitter].live;
-    ++live_;
+    const std::size_t first = launches_.size();
+    // Grown in powers of two, as one particle at a time would: a burst's size would make every step odd.
+    if (first + count > launches_.capacity()) launches_.reserve(std::bit_ceil(first + count));
+    launches_.resize(first + count);
+    batches_[lastLive_].count += count;
+    emitters_[emitter].live += count;
+    live_ += count;
+    return {launches_.data() + first, count};
 }
 
 void ParticleField::refreshEmitters() {

@@ -97,9 +97,9 @@ public:
         e.touched = true;
         touched_.push_back(emitter);
     }
-    /// One particle leaving `origin` at `speed` times its share; it joins the batch its emitter started
-    /// there, at that speed, this frame.
-    void add(std::uint32_t emitter, const Vec3& origin, float speed, const Launch& launch);
+    /// `count` particles leaving `origin` at `speed` times their shares, whose launches the caller fills in;
+    /// they join the batch its emitter started there, at that speed, and has not aged yet.
+    std::span<Launch> add(std::uint32_t emitter, const Vec3& origin, float speed, std::uint32_t count);
     /// Ages every batch once per frame (later calls in the same frame do nothing).
     void update();
 

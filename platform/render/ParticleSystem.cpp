@@ -44,15 +44,19 @@ ParticleSystem::Particle own(const Vec3& origin, const Vec3& velocity) {
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;
     const Vec3 origin = transform().position();
-    ParticleField* field = emitter_.index != Emitter::kNone ? &ParticleField::current() : nullptr;
+    if (emitter_.index != Emitter::kNone) {
+        // Drawn straight into the store, in the order a particle of its own draws them.
+        for (ParticleField::Launch& launch :
+             ParticleField::current().add(emitter_.index, origin, speed, static_cast<std::uint32_t>(count))) {
+            launch.angle = Random::range(0.0f, 2.0f * kPi);
+            launch.share = Random::range(0.4f, 1.0f);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         ParticleField::Launch launch;
         launch.angle = Random::range(0.0f, 2.0f * kPi);
         launch.share = Random::range(0.4f, 1.0f);
-        if (field) {
-            field->add(emitter_.index, origin, speed, launch);
-            continue;
-        }
         const float s = speed * launch.share;
         particles.push_back(own(origin, Vec3{std::cos(launch.angle) * s, 0.0f, std::sin(launch.angle) * s}));
     }
