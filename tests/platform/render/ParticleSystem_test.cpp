@@ -60,24 +60,29 @@ TEST_F(ParticleSystemTest, BurstsThatAgeTogetherInTheSharedStoreStillEachFlyAndF
     auto story = [this](bool shared) {
         Random::seed(7);
         ParticleSystem& a = burst("a", shared);
-        ParticleSystem& brief = burst("brief", shared);
-        brief.lifetime = 0.06f;
+        burst("brief", shared).lifetime = 0.06f;
         frames(1);
+        ParticleSystem& waiting = burst("waiting", shared);  // switched off before it ever ran: newer ones pass it
+        waiting.setEnabled(false);
         ParticleSystem& late = burst("late", shared);
         late.lifetime = 0.3f;
+        const Ref<ParticleSystem> doomed(burst("doomed", shared));
+        doomed->lifetime = 0.3f;
         std::vector<float> seen;
         for (int frame = 0; frame < 12; ++frame) {
             if (frame == 1) a.object().setActive(false);
             if (frame == 3) a.object().setActive(true);  // bursts again beside its frozen puffs
-            if (frame == 4) scene->destroy(brief.object());
-            for (const ParticleSystem* fx : {&a, &late})
+            if (frame == 4) scene->destroy(doomed->object());
+            if (frame == 5) waiting.setEnabled(true);
+            for (const ParticleSystem* fx : {&a, &waiting, &late, doomed.get()}) {
+                if (!fx) continue;
                 for (const auto& p : fx->liveParticles())
                     seen.insert(seen.end(), {p.position().x, p.position().z, p.age});
-            seen.push_back(static_cast<float>(a.liveParticles().size() + late.liveParticles().size()));
+                seen.push_back(static_cast<float>(fx->liveParticles().size()));
+            }
             frames(1);
         }
-        scene->destroy(a.object());
-        scene->destroy(late.object());
+        for (ParticleSystem* fx : {&a, &waiting, &late}) scene->destroy(fx->object());
         frames(1);
         return seen;
     };
