@@ -36,6 +36,8 @@ public:
     void setEnabled(bool enabled);
     /// Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// It lives in its object's block (a copy made in one allocation), not in one of its own.
+    bool placed() const { return placed_; }
 
     /// Starts a routine on this component: it runs at once up to its first wait, and stops when this
     /// component's object is deactivated or destroyed.
@@ -75,6 +77,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;     ///< onEnable ran and onDisable has not yet
     bool routinesStarted_ = false;  ///< it started a routine once: stopping its routines has something to look up
+    bool placed_ = false;
     SceneObject* object_ = nullptr;
     // Places in the scene's lists of every component and of its exact type (none while not entered).
     TypeList* typeList_ = nullptr;

@@ -9,6 +9,13 @@
 
 namespace engine {
 
+void ComponentList::Release::operator()(Component* c) const {
+    if (c->placed())
+        c->~Component();
+    else
+        delete c;
+}
+
 // In the order they were added, as a vector would.
 ComponentList::~ComponentList() {
     for (std::uint32_t i = 0; i < size_; ++i) data_[i].reset();

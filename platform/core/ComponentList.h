@@ -11,7 +11,11 @@ class Component;
 /// object with one component (a cloud, an explosion) costs no list of its own on the heap.
 class ComponentList {
 public:
-    using Owned = std::unique_ptr<Component>;
+    /// Deletes a component, or only destroys one placed in its object's own block.
+    struct Release {
+        void operator()(Component* c) const;
+    };
+    using Owned = std::unique_ptr<Component, Release>;
 
     ComponentList() = default;
     ~ComponentList();

@@ -54,12 +54,16 @@ void HookDispatcher::activationChanged(SceneObject& object, bool active, bool bu
 void HookDispatcher::runStarts() {
     std::vector<Handle> queue;
     queue.swap(startQueue_);
+    startQueue_.swap(spareStarts_);  // a start may wake more: they wait for the next frame's
     for (Handle h : queue) {
         auto* c = static_cast<Component*>(Registry::find(h));
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         guarded(c, "onStart", [c] { c->onStart(); });
     }
+    // Its room is kept for the frame after next: explosions come and start by the hundred.
+    queue.clear();
+    spareStarts_.swap(queue);
 }
 
 void HookDispatcher::forgetGoneStarts() {

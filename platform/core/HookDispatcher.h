@@ -56,6 +56,7 @@ private:
     ObjectStore& store_;
     RoutineScheduler& routines_;
     std::vector<Handle> startQueue_;
+    std::vector<Handle> spareStarts_;  ///< room for the queue, kept between frames
 };
 
 }  // namespace engine

@@ -35,8 +35,9 @@ std::uint32_t& ObjectStore::allSlot(Component* c) { return c->allSlot_; }
 std::uint32_t& ObjectStore::typeSlot(Component* c) { return c->typeSlot_; }
 std::uint32_t& ObjectStore::storeSlot(const std::unique_ptr<SceneObject>& o) { return o->storeSlot_; }
 
-SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate) {
-    objects_.push_back(std::make_unique<SceneObject>(scene, name, isTemplate));
+SceneObject& ObjectStore::make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate,
+                               std::size_t room) {
+    objects_.emplace_back(SceneObject::make(room, scene, name, isTemplate));
     SceneObject& o = *objects_.back();
     o.storeSlot_ = static_cast<std::uint32_t>(objects_.size() - 1);
     if (parent) {

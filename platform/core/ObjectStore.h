@@ -41,7 +41,8 @@ public:
     ObjectStore& operator=(const ObjectStore&) = delete;
 
     /// A new object (or template) of `scene`, last among `parent`'s children.
-    SceneObject& make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate);
+    SceneObject& make(Scene& scene, const std::string& name, SceneObject* parent, bool isTemplate,
+                      std::size_t room = 0);
     /// Enters a component of a live object in the lists.
     void add(Component& c);
     /// Room for this many more objects and components (a field of copies about to be made).

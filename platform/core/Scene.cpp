@@ -56,11 +56,11 @@ void Scene::endBuild() {
     spareBuilt_.swap(built);
 }
 
-SceneObject& Scene::makeObject(const std::string& name, SceneObject* parent, bool isTemplate) {
+SceneObject& Scene::makeObject(const std::string& name, SceneObject* parent, bool isTemplate, std::size_t room) {
     // The new object takes its handle from the current context, and this scene's references look there.
     VERDAX_ASSERT(&Context::current() == context_, "an object was made while another scene's context was current");
     VERDAX_ASSERT(!parent || &parent->scene() == this, "an object was made under a parent of another scene");
-    SceneObject& o = store_.make(*this, name, parent, isTemplate);
+    SceneObject& o = store_.make(*this, name, parent, isTemplate, room);
     builtObjects_.push_back(o.handle());
     return o;
 }

@@ -137,7 +137,7 @@ private:
     friend class Component;
     friend class SceneCopier;
 
-    SceneObject& makeObject(const std::string& name, SceneObject* parent, bool isTemplate);
+    SceneObject& makeObject(const std::string& name, SceneObject* parent, bool isTemplate, std::size_t room = 0);
     void registerComponent(Component& c);
     void activationChanged(SceneObject& object, bool active) {
         hooks_.activationChanged(object, active, building_ > 0);

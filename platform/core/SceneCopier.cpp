@@ -35,8 +35,12 @@ SceneObject* SceneCopier::copiedParent(const SceneObject& s) const {
     return copies_[static_cast<std::size_t>(at)];
 }
 
-SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent) {
-    SceneObject& c = scene_.makeObject(s.name, copyParent, false);
+SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent, bool inOneBlock) {
+    std::size_t room = 0;
+    if (inOneBlock)
+        for (const auto& comp : s.components()) room += comp->class_->placer ? comp->class_->size : 0;
+    SceneObject& c = scene_.makeObject(s.name, copyParent, false, room);
+    char* at = c.room();
     c.tag = s.tag;
     c.layer = s.layer;
     c.activeSelf_ = s.activeSelf_;
@@ -51,7 +55,14 @@ SceneObject& SceneCopier::cloneObject(SceneObject& s, SceneObject* copyParent) {
             Log::warning(fmt::format("a component on '{}' cannot be copied and was left out", s.name));
             continue;
         }
-        std::unique_ptr<Component> clone(comp->class_->cloner(*comp));
+        ComponentList::Owned clone;
+        if (room > 0) {
+            clone.reset(comp->class_->placer(*comp, at));
+            clone->placed_ = true;
+            at += comp->class_->size;
+        } else {
+            clone.reset(comp->class_->cloner(*comp));
+        }
         c.attach(std::move(clone), *comp->class_);
     }
     return c;
@@ -64,7 +75,9 @@ SceneObject& SceneCopier::copy(SceneObject& source, const Vec3& position, const 
     registry.takeReserved(&reserved_);
     {
         const CopyRemap::Scope remapping(remap_);
-        for (SceneObject* s : sources_) copies_.push_back(&cloneObject(*s, s == &source ? parent : copiedParent(*s)));
+        const bool flat = sources_.size() == 1;  // one object: it and its components in one block
+        for (SceneObject* s : sources_)
+            copies_.push_back(&cloneObject(*s, s == &source ? parent : copiedParent(*s), flat));
     }
     registry.takeReserved(nullptr);
     for (Handle h : reserved_)

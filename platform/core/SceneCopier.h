@@ -40,7 +40,8 @@ public:
 
 private:
     void reserveHandles(SceneObject& source);
-    SceneObject& cloneObject(SceneObject& s, SceneObject* copyParent);
+    /// `inOneBlock`: its components go in the room of its own block (a copy without children).
+    SceneObject& cloneObject(SceneObject& s, SceneObject* copyParent, bool inOneBlock = false);
     SceneObject* copiedParent(const SceneObject& s) const;
     SceneObject& copyOneFlat(SceneObject& source, SceneObject& parent);
 

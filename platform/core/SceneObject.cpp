@@ -9,6 +9,47 @@ SceneObject::SceneObject(Scene& scene, std::string objectName, bool isTemplate)
 
 SceneObject::~SceneObject() = default;
 
+namespace {
+
+// The block of an object with room for its components: the general heap where the pool is not used.
+void* takeBlock(std::size_t bytes) {
+#if defined(VERDAX_ADDRESS_SANITIZER)
+    return ::operator new(bytes);
+#else
+    return BlockPool::allocate(bytes);
+#endif
+}
+
+void giveBlock(void* block, std::size_t bytes) noexcept {
+#if defined(VERDAX_ADDRESS_SANITIZER)
+    ::operator delete(block, bytes);
+#else
+    BlockPool::release(block, bytes);
+#endif
+}
+
+}  // namespace
+
+SceneObject* SceneObject::make(std::size_t room, Scene& scene, std::string name, bool isTemplate) {
+    const std::size_t bytes = roomFor(sizeof(SceneObject)) + roomFor(room);
+    void* block = takeBlock(bytes);
+    SceneObject* o = nullptr;
+    try {
+        o = ::new (block) SceneObject(scene, std::move(name), isTemplate);
+    } catch (...) {
+        giveBlock(block, bytes);
+        throw;
+    }
+    o->roomGrains_ = static_cast<std::uint16_t>(roomFor(room) / BlockPool::kGrain);
+    return o;
+}
+
+void SceneObject::operator delete(SceneObject* o, std::destroying_delete_t) {
+    const std::size_t bytes = roomFor(sizeof(SceneObject)) + std::size_t{o->roomGrains_} * BlockPool::kGrain;
+    o->~SceneObject();
+    giveBlock(o, bytes);
+}
+
 const SharedName& SceneObject::untagged() {
     static const SharedName name = "Untagged";
     return name;
@@ -57,7 +98,7 @@ void SceneObject::refreshActive(bool notify) {
     }
 }
 
-Component& SceneObject::attach(std::unique_ptr<Component> c, const ComponentClass& kind) {
+Component& SceneObject::attach(ComponentList::Owned c, const ComponentClass& kind) {
     c->object_ = this;
     c->class_ = &kind;
     c->hooks_ = kind.frameHooks;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -29,6 +31,11 @@ public:
 
     VERDAX_POOLED_ALLOCATION
     SceneObject(Scene& scene, std::string name, bool isTemplate);
+    /// A new object in a block of its own with `room` bytes after it for its components, so that a copy
+    /// of a template without children is one allocation.
+    static SceneObject* make(std::size_t room, Scene& scene, std::string name, bool isTemplate);
+    /// The block goes whole: the object, and the components placed in its room (already destroyed).
+    static void operator delete(SceneObject* o, std::destroying_delete_t);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -79,13 +86,20 @@ private:
     friend class SceneCopier;
     template <class T>
     static ComponentClass classOf();
-    Component& attach(std::unique_ptr<Component> c, const ComponentClass& kind);
+    Component& attach(ComponentList::Owned c, const ComponentClass& kind);
+    /// Bytes taken by `bytes` in a block: a whole number of the pool's grains.
+    static constexpr std::size_t roomFor(std::size_t bytes) {
+        return (bytes + BlockPool::kGrain - 1) / BlockPool::kGrain * BlockPool::kGrain;
+    }
+    /// Where the room made for its components begins.
+    char* room() { return reinterpret_cast<char*>(this) + roomFor(sizeof(SceneObject)); }
     void parentChanged();
     void refreshActive(bool notify);
 
     Scene* scene_;
     std::uint32_t storeSlot_ = 0;  ///< place in the store's list of objects
     bool kept_ = false;
+    std::uint16_t roomGrains_ = 0;  ///< the room after it for components, in the pool's grains
     Transform transform_{*this};
     ComponentList components_;
 };
@@ -99,8 +113,14 @@ namespace engine {
 template <class T>
 ComponentClass SceneObject::classOf() {
     ComponentClass kind;
-    if constexpr (std::is_copy_constructible_v<T>)
+    static_assert(alignof(T) <= BlockPool::kGrain, "a component fits the pool's alignment");
+    if constexpr (std::is_copy_constructible_v<T>) {
         kind.cloner = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
+        kind.placer = [](const Component& c, void* room) -> Component* {
+            return ::new (room) T(static_cast<const T&>(c));
+        };
+    }
+    kind.size = static_cast<std::uint32_t>(roomFor(sizeof(T)));
     kind.type = &typeid(T);
     // A hook that T leaves alone is still Component's own member; an override, or one that cannot be
     // seen from here, is taken as wanted.
@@ -120,7 +140,7 @@ template <class T, class... Args>
 T& SceneObject::add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     static const ComponentClass kind = classOf<T>();
-    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), kind));
+    return static_cast<T&>(attach(ComponentList::Owned(new T(std::forward<Args>(args)...)), kind));
 }
 
 template <class T>

@@ -567,3 +567,45 @@ TEST_F(SceneTest, ACopyMadeInTheMemoryOfADestroyedOneIsExactlyAFreshCopy) {
     EXPECT_EQ(second->get<Counter>()->updates, 2);
     EXPECT_EQ(ticks, ticksWhenDestroyed) << "no routine of the old copy runs on in the new one";
 }
+
+TEST_F(SceneTest, ACopyWithoutChildrenIsOneBlockWhoseComponentsLiveAndGoWithIt) {
+    SceneObject& burst = scene->createTemplate("burst");
+    auto& recorder = burst.add<Recorder>();
+    recorder.label = "b";
+    recorder.friendObject = burst.ref();
+    SceneObject& pair = scene->createTemplate("pair");
+    pair.add<Counter>();
+    pair.add<Counter>();
+    SceneObject& withChild = scene->createTemplate("missile");
+    withChild.add<Counter>();
+    scene->createTemplate("trail", &withChild);
+
+    const std::size_t blocks = BlockPool::taken();
+    Ref<SceneObject> copy = scene->copy(burst.ref(), {1.0f, 0.0f, 2.0f});
+#if !defined(VERDAX_ADDRESS_SANITIZER)
+    EXPECT_EQ(BlockPool::taken() - blocks, 1u) << "the object and its component in one block";
+#else
+    (void)blocks;
+#endif
+    EXPECT_EQ(copy->get<Recorder>()->friendObject.get(), copy.raw()) << "references inside it are taken to it";
+    Ref<SceneObject> both = scene->copy(pair.ref(), {0.0f, 0.0f, 0.0f});
+    for (const Ref<SceneObject>& o : {copy, both}) {
+        const auto* start = reinterpret_cast<const char*>(o.raw());
+        for (const auto& c : o->components()) {
+            EXPECT_TRUE(c->placed());
+            EXPECT_GT(reinterpret_cast<const char*>(c.get()), start);
+            EXPECT_LT(reinterpret_cast<const char*>(c.get()), start + BlockPool::kLargest);
+        }
+    }
+    Ref<SceneObject> whole = scene->copy(withChild.ref(), {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(whole->components()[0]->placed()) << "a hierarchy's parts keep blocks of their own";
+
+    frames(2);
+    EXPECT_EQ(both->get<Counter>()->updates, 2);
+    log.clear();
+    for (const Ref<SceneObject>& o : {copy, both, whole}) scene->destroy(o);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.disable", "b.destroy"}));
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(scene->objectCount(), 0u);
+}
