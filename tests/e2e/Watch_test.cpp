@@ -89,6 +89,31 @@ TEST(EndToEndWatch, ABestThatCannotBeReadGivesAToastAndNoSwitch) {
     EXPECT_EQ(count(run.log(), "Replaying"), 0u) << run.log();
 }
 
+namespace {
+
+// A person on the menu waits for the game's first frame, clicks WATCH BEST and waits until the replay plays.
+std::vector<std::string> watchBestFromTheMenu(const std::string& log) {
+    return {"window",
+            "logged",
+            log,
+            "The first frame is on screen",
+            "window",
+            "pause",
+            "700",
+            "move",
+            std::to_string(kMenuWatchX),
+            std::to_string(kMenuWatchY),
+            "press",
+            "pause",
+            "80",
+            "release",
+            "logged",
+            log,
+            "Watching a replay"};
+}
+
+}  // namespace
+
 // In the window, with a person's mouse and keys: WATCH BEST on the menu plays the kept best run marked as a
 // replay, Esc leaves it, and the game is on its menu again in the same program, in the same window all
 // along: the X server's window, where it was and as big.
@@ -96,40 +121,10 @@ TEST(EndToEndWatch, TheBestRunWatchedInTheWindowIsLeftWithEscForTheMenu) {
     e2e::Run run;
     ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1"}), 0) << run.stderrText();
     const std::string log = run.dataDir() + "/verdax-skies.log";
-    const std::vector<std::string> person = {"window",
-                                             "logged",
-                                             log,
-                                             "The first frame is on screen",
-                                             "window",
-                                             "pause",
-                                             "700",
-                                             "move",
-                                             "270",
-                                             std::to_string(kMenuWatchY),
-                                             "press",
-                                             "pause",
-                                             "80",
-                                             "release",
-                                             "logged",
-                                             log,
-                                             "Watching a replay",
-                                             "same",
-                                             "pause",
-                                             "1000",
-                                             "keydown",
-                                             "Escape",
-                                             "pause",
-                                             "100",
-                                             "keyup",
-                                             "Escape",
-                                             "logged",
-                                             log,
-                                             "Back from the watched run to the game",
-                                             "pause",
-                                             "500",
-                                             "same",
-                                             "pause",
-                                             "1000"};
+    std::vector<std::string> person = watchBestFromTheMenu(log);
+    person.insert(person.end(),
+                  {"same", "pause", "1000", "keydown", "Escape", "pause", "100", "keyup", "Escape", "logged", log,
+                   "Back from the watched run to the game", "pause", "500", "same", "pause", "1000"});
     if (!run.startUnderWindowManager({"--frames", "900", "--fps", "60", "--report", run.path("w.json")}, "1366x768",
                                      person))
         E2E_NEEDS_DISPLAY("xvfb-run or openbox");
@@ -148,26 +143,8 @@ TEST(EndToEndWatch, AWindowClosedDuringAWatchEndsTheGame) {
     ASSERT_EQ(run.start({"--frames", "9000", "--autopilot", "--seed", "1"}), 0) << run.stderrText();
     const std::string log = run.dataDir() + "/verdax-skies.log";
     std::filesystem::remove(log);  // the sessions counted below are the window's
-    const std::vector<std::string> person = {"window",
-                                             "logged",
-                                             log,
-                                             "The first frame is on screen",
-                                             "window",
-                                             "pause",
-                                             "700",
-                                             "move",
-                                             "270",
-                                             std::to_string(kMenuWatchY),
-                                             "press",
-                                             "pause",
-                                             "80",
-                                             "release",
-                                             "logged",
-                                             log,
-                                             "Watching a replay",
-                                             "pause",
-                                             "500",
-                                             "close"};
+    std::vector<std::string> person = watchBestFromTheMenu(log);
+    person.insert(person.end(), {"pause", "500", "close"});
     if (!run.startUnderWindowManager({"--frames", "2000", "--fps", "60"}, "1366x768", person))
         E2E_NEEDS_DISPLAY("xvfb-run or openbox");
     ASSERT_EQ(run.driverExitCode(), 0) << "the person at the window could not close it\n" << run.stderrText();
