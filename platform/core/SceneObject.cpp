@@ -22,7 +22,8 @@ void* takeBlock(std::size_t bytes) {
 
 void giveBlock(void* block, std::size_t bytes) noexcept {
 #if defined(VERDAX_ADDRESS_SANITIZER)
-    ::operator delete(block, bytes);
+    (void)bytes;
+    ::operator delete(block);  // unsized: clang builds without sized deallocation
 #else
     BlockPool::release(block, bytes);
 #endif
