@@ -9,6 +9,26 @@ namespace engine {
 
 namespace {
 
+// The path down from the root, with the next child to visit at each level: as deep as the hierarchy, however
+// many children a level has (a cloud field's 35,000). `visit` meets a parent before its children, in sibling
+// order, and must leave the hierarchy as it is.
+template <class Visit>
+void walkSubtree(SceneObject& root, ObjectStore::Walk& path, Visit&& visit) {
+    visit(root);
+    path.assign(1, {&root, 0});
+    while (!path.empty()) {
+        auto& [o, next] = path.back();
+        const auto& children = o->transform().children();
+        if (next == children.size()) {
+            path.pop_back();
+            continue;
+        }
+        SceneObject& child = children[next++]->object();
+        visit(child);
+        if (!child.transform().children().empty()) path.emplace_back(&child, 0);
+    }
+}
+
 /// Drops the entries for which `gone` holds from `list`, looking only from `from` on (no earlier entry is
 /// gone), and tells each entry that moves its new place.
 template <class List, class Gone, class SlotOf>
@@ -97,19 +117,7 @@ bool ObjectStore::markWholeHierarchy(SceneObject& root, std::vector<SceneObject*
             if (c->routinesStarted_) withRoutines.push_back(c.get());
         }
     };
-    mark(root);
-    walk_.assign(1, {&root, 0});
-    while (!walk_.empty()) {
-        auto& [o, next] = walk_.back();
-        const auto& children = o->transform().children();
-        if (next == children.size()) {
-            walk_.pop_back();
-            continue;
-        }
-        SceneObject& child = children[next++]->object();
-        mark(child);
-        if (!child.transform().children().empty()) walk_.emplace_back(&child, 0);
-    }
+    walkSubtree(root, walk_, mark);
     doomed_.insert(doomed_.end(), going.begin() + static_cast<std::ptrdiff_t>(first), going.end());
     pendingDestroy_.push_back(root.handle());
     anyDestroyed_ = true;
@@ -261,22 +269,8 @@ void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& o
     collectSubtree(root, out, path);
 }
 
-// The path down from the root, with the next child to visit at each level: as deep as the hierarchy, however
-// many children a level has (a cloud field's 35,000).
 void ObjectStore::collectSubtree(SceneObject& root, std::vector<SceneObject*>& out, Walk& path) {
-    out.push_back(&root);
-    path.assign(1, {&root, 0});
-    while (!path.empty()) {
-        auto& [o, next] = path.back();
-        const auto& children = o->transform().children();
-        if (next == children.size()) {
-            path.pop_back();
-            continue;
-        }
-        SceneObject* child = &children[next++]->object();
-        out.push_back(child);
-        if (!child->transform().children().empty()) path.emplace_back(child, 0);
-    }
+    walkSubtree(root, path, [&](SceneObject& o) { out.push_back(&o); });
 }
 
 }  // namespace engine
