@@ -205,8 +205,7 @@ void Game::lookAtShelf() {
 }
 
 std::int64_t Game::framesLeft(std::int64_t frames) const {
-    const std::int64_t limit =
-        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
+    const std::int64_t limit = options_.frameLimit();
     return limit < 0 ? -1 : std::max<std::int64_t>(0, limit - frames);
 }
 
@@ -418,8 +417,7 @@ int Game::run() {
     bool screenshotFailed = false;
     bool askedToFront = false;
     bool closed = false;
-    const std::int64_t limit =
-        options_.frames >= 0 ? options_.frames : (options_.headless ? Options::kHeadlessFrames : -1);
+    const std::int64_t limit = options_.frameLimit();
     while (limit < 0 || frames < limit) {
         if (engine::Application::quitRequested()) {
             engine::Log::info("The player quit");

@@ -329,7 +329,8 @@ std::string checkRecord(Options& o) {
 }
 
 std::string checkScreenshotFrames(const Options& o) {
-    const std::int64_t lastFrame = o.frames >= 0 ? o.frames - 1 : (o.headless ? Options::kHeadlessFrames - 1 : -1);
+    const std::int64_t limit = o.frameLimit();
+    const std::int64_t lastFrame = limit >= 0 ? limit - 1 : -1;
     for (const auto& shot : o.screenshots)
         if (lastFrame >= 0 && shot.frame > lastFrame)
             return fmt::format("--screenshot {}:{} would never be taken: the last frame is {}", shot.frame,

@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;
     std::int64_t frames = -1;  ///< -1: until the window closes (headless: kHeadlessFrames)
     static constexpr std::int64_t kHeadlessFrames = 600;
+    /// The frames the session runs: --frames, or kHeadlessFrames headless; -1 until the window closes.
+    std::int64_t frameLimit() const { return frames >= 0 ? frames : (headless ? kHeadlessFrames : -1); }
     std::uint32_t seed = 20261223u;
     float fixedDt = 1.0f / 60.0f;  ///< frame time of headless runs
     std::string dataDir;
